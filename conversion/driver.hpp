@@ -1,0 +1,21 @@
+#pragma once
+// The conversion from end to end, in its fixed order: read the whole rate
+// file, then for each time window compute the two tables and append the
+// window's block to the output. Every failure ends the process through the
+// fatal report; a failure while reading leaves the output file untouched.
+
+#include "grid.hpp"
+
+namespace rate {
+
+struct ConversionFiles {
+    const char* input;   // unit 11
+    const char* output;  // unit 12
+};
+
+// The fixed program's files, relative to the working directory.
+inline constexpr ConversionFiles fixed_files{"rateA.dat", "rateA-out5.csv"};
+
+void run_conversion(GridShape shape, const ConversionFiles& files);
+
+}  // namespace rate

@@ -1,0 +1,111 @@
+#include "fields.hpp"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace rate {
+
+namespace {
+
+__extension__ using uint128 = unsigned __int128;
+
+constexpr std::string_view title_text = "Slip (m) and Rake (Deg) of Time Window";
+
+// Writes the digits of `value` backwards ending just before `end`.
+char* digits_before(char* end, std::uint64_t value) noexcept {
+    do {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
+void right_align(char* out, std::size_t width, std::string_view text) noexcept {
+    std::memset(out, ' ', width - text.size());
+    std::memcpy(out + width - text.size(), text.data(), text.size());
+}
+
+// |value| * 10^5 rounded to the nearest integer, ties to even, computed
+// exactly: the double is m * 2^e, and m * 10^5 fits in 70 bits. Only called
+// for magnitudes below 10^4.
+std::uint64_t scaled_by_1e5(double magnitude) noexcept {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> 52);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int shift = 1074;  // subnormal: m * 2^-1074
+    if (biased != 0) {
+        m |= std::uint64_t{1} << 52;
+        shift = 1075 - biased;
+    }
+    // Below 10^4 the exponent is negative; beyond 71 bits of shift the
+    // product is under half a unit and rounds to 0.
+    if (shift > 71) return 0;
+    const uint128 n = static_cast<uint128>(m) * 100000U;
+    const uint128 q = n >> shift;
+    const uint128 rest = n - (q << shift);
+    const uint128 half = static_cast<uint128>(1) << (shift - 1);
+    const bool up = rest > half || (rest == half && (q & 1U) != 0);
+    return static_cast<std::uint64_t>(q) + (up ? 1U : 0U);
+}
+
+}  // namespace
+
+void write_i2(char* out, std::int64_t value) noexcept {
+    if (value < -9 || value > 99) {
+        std::memcpy(out, "**", i2_width);
+        return;
+    }
+    char text[2];
+    char* p = digits_before(text + 2, static_cast<std::uint64_t>(value < 0 ? -value : value));
+    if (value < 0) *--p = '-';
+    right_align(out, i2_width, {p, static_cast<std::size_t>(text + 2 - p)});
+}
+
+void write_f10_5(char* out, double value) noexcept {
+    if (!std::isfinite(value)) {
+        right_align(out, f10_5_width, std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
+        return;
+    }
+    const double magnitude = std::fabs(value);
+    // 10^4 and beyond never fit; 10^9 units of 10^-5 is the first that does not.
+    const std::uint64_t units = magnitude < 1e4 ? scaled_by_1e5(magnitude) : 1'000'000'000U;
+    const bool minus = std::signbit(value) && units != 0;
+    if (units >= (minus ? 100'000'000U : 1'000'000'000U)) {
+        std::memset(out, '*', f10_5_width);
+        return;
+    }
+    char text[f10_5_width];
+    char* end = text + f10_5_width;
+    std::uint64_t fraction = units % 100000;
+    for (int i = 0; i < 5; ++i) {
+        *--end = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    *--end = '.';
+    char* p = digits_before(end, units / 100000);
+    if (minus) *--p = '-';
+    right_align(out, f10_5_width, {p, static_cast<std::size_t>(text + f10_5_width - p)});
+}
+
+std::size_t write_title_line(char* out, std::int32_t window) noexcept {
+    // A free-format write: a blank before the text that starts the line, a
+    // blank before the integer. The line stays far below the 80-character
+    // wrap whatever the number.
+    char* p = out;
+    *p++ = ' ';
+    std::memcpy(p, title_text.data(), title_text.size());
+    p += title_text.size();
+    *p++ = ' ';
+    char digits[12];
+    const std::uint64_t magnitude = window < 0 ? 0U - static_cast<std::uint64_t>(window)
+                                               : static_cast<std::uint64_t>(window);
+    char* d = digits_before(digits + sizeof digits, magnitude);
+    if (window < 0) *--d = '-';
+    const auto n = static_cast<std::size_t>(digits + sizeof digits - d);
+    std::memcpy(p, d, n);
+    return static_cast<std::size_t>(p - out) + n;
+}
+
+}  // namespace rate

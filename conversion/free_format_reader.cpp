@@ -1,0 +1,275 @@
+#include "free_format_reader.hpp"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+namespace rate {
+
+namespace {
+
+constexpr int max_significant_digits = 40;
+constexpr std::int64_t max_exponent = 99'999'999;
+
+bool is_blank(int c) noexcept { return c == ' ' || c == '\t'; }
+bool is_digit(int c) noexcept { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+struct FreeFormatReader::Item {
+    double value = 0.0;
+    bool null = false;
+    std::int64_t count = 1;  // destinations the item fills
+};
+
+// The significant digits of a mantissa: `digits` times ten to the `scale`.
+struct FreeFormatReader::Mantissa {
+    char digits[max_significant_digits];
+    int significant = 0;
+    bool any_digit = false;  // leading zeros count here, not in `significant`
+    std::int64_t scale = 0;
+
+    [[nodiscard]] std::int64_t count_value() const noexcept {
+        std::int64_t v = 0;
+        for (int i = 0; i < significant; ++i) {
+            if (v > (std::numeric_limits<std::int64_t>::max() - 9) / 10) {
+                return std::numeric_limits<std::int64_t>::max();
+            }
+            v = v * 10 + (digits[i] - '0');
+        }
+        return v;
+    }
+};
+
+int FreeFormatReader::refill() noexcept {
+    if (eof_) return end_of_input;
+    chunk_offset_ += end_ - chunk_begin_;
+    Chunk chunk = source_.next_chunk();
+    if (chunk.size == 0) {
+        // A failed read ends the input too; the step reports the error.
+        eof_ = true;
+        error_ = chunk.error;
+        chunk_begin_ = cur_ = end_;
+        return end_of_input;
+    }
+    chunk_begin_ = cur_ = chunk.data;
+    end_ = chunk.data + chunk.size;
+    return static_cast<unsigned char>(*cur_);
+}
+
+int FreeFormatReader::skip_blanks() noexcept {
+    int c = peek();
+    while (is_blank(c)) {
+        advance();
+        c = peek();
+    }
+    return c;
+}
+
+// Returns the first byte of the next item, end_of_input, or lone_cr for a CR
+// that does not start a line end (it is consumed; its place is kept).
+int FreeFormatReader::skip_blanks_and_line_ends() noexcept {
+    for (;;) {
+        int c = peek();
+        if (is_blank(c)) {
+            advance();
+        } else if (c == '\n') {
+            advance();
+            start_line();
+        } else if (c == '\r') {
+            // Looking past a CR needs the next byte, which may lie in the
+            // next chunk; a lone CR fails the read, so consuming it is safe.
+            lone_cr_position_ = here();
+            advance();
+            if (peek() != '\n') return lone_cr;
+        } else {
+            return c;
+        }
+    }
+}
+
+// A line end at `c`: LF, or CR followed by LF (the CR is consumed then).
+bool FreeFormatReader::at_line_end(int c) noexcept {
+    if (c == '\n') return true;
+    if (c != '\r') return false;
+    advance();
+    return peek() == '\n';
+}
+
+void FreeFormatReader::skip_rest_of_line() noexcept {
+    for (;;) {
+        if (cur_ == end_ && refill() == end_of_input) return;
+        const void* lf = std::memchr(cur_, '\n', static_cast<std::size_t>(end_ - cur_));
+        if (lf != nullptr) {
+            cur_ = static_cast<const char*>(lf) + 1;
+            start_line();
+            return;
+        }
+        cur_ = end_;
+    }
+}
+
+ReadFailure FreeFormatReader::fail(ReadFailure failure, TextPosition where) noexcept {
+    // Whatever the parse made of it, a read that failed is reported as such.
+    if (error_ != 0) failure = ReadFailure::read_error;
+    failure_position_ = where;
+    return failure;
+}
+
+ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
+    if (eof_) return fail(ReadFailure::read_start_end_of_file, here());
+    Item pending;
+    std::int64_t repeats = 0;  // destinations still owed to `pending`
+    for (int i = 0; i < count; ++i) {
+        if (eof_) return fail(ReadFailure::list_in_end_of_file, here());
+        if (repeats > 0) {
+            if (!pending.null) dest[i] = pending.value;
+            --repeats;
+        } else {
+            int c = skip_blanks_and_line_ends();
+            if (c == end_of_input) return fail(ReadFailure::list_in_end_of_file, here());
+            if (c == lone_cr) return fail(ReadFailure::invalid_number, lone_cr_position_);
+            if (c == ',') {
+                advance();
+                continue;
+            }
+            if (c == '/') {
+                advance();
+                break;
+            }
+            if (ReadFailure f = read_item(pending); f != ReadFailure::none) return f;
+            if (!pending.null) dest[i] = pending.value;
+            repeats = pending.count - 1;
+        }
+        // The comma after an item is its separator, unless the item still
+        // owes repetitions: then it belongs to the last of them.
+        if (skip_blanks() == ',' && repeats == 0) advance();
+    }
+    skip_rest_of_line();
+    if (error_ != 0) return fail(ReadFailure::read_error, here());
+    return ReadFailure::none;
+}
+
+int FreeFormatReader::take_integer_digits(Mantissa& m, int c) noexcept {
+    while (is_digit(c)) {
+        m.any_digit = true;
+        if (m.significant < max_significant_digits) {
+            if (c != '0' || m.significant != 0) m.digits[m.significant++] = static_cast<char>(c);
+        } else {
+            ++m.scale;  // dropped, but it still counts a power of ten
+        }
+        advance();
+        c = peek();
+    }
+    return c;
+}
+
+int FreeFormatReader::take_fraction_digits(Mantissa& m, int c) noexcept {
+    while (is_digit(c)) {
+        m.any_digit = true;
+        if (m.significant == 0 && c == '0') {
+            --m.scale;
+        } else if (m.significant < max_significant_digits) {
+            m.digits[m.significant++] = static_cast<char>(c);
+            --m.scale;
+        }
+        advance();
+        c = peek();
+    }
+    return c;
+}
+
+// `c` is the first byte after the exponent letter, or the exponent's sign.
+ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent) noexcept {
+    const TextPosition where = here();
+    bool negative = false;
+    if (c == '+' || c == '-') {
+        negative = c == '-';
+        advance();
+        c = peek();
+    }
+    if (!is_digit(c)) return fail(ReadFailure::exponent_field, where);
+    std::int64_t value = 0;
+    while (is_digit(c)) {
+        value = value * 10 + (c - '0');
+        if (value > max_exponent) return fail(ReadFailure::exponent_field, where);
+        advance();
+        c = peek();
+    }
+    exponent = negative ? -value : value;
+    return ReadFailure::none;
+}
+
+ReadFailure FreeFormatReader::read_item(Item& item) noexcept {
+    const TextPosition start = here();
+    item = Item{};
+    bool after_count = false;
+    for (;;) {
+        int c = peek();
+        bool negative = false;
+        if (c == '+' || c == '-') {
+            negative = c == '-';
+            advance();
+            c = peek();
+        }
+        Mantissa m;
+        c = take_integer_digits(m, c);
+        if (c == '*' && !after_count) {
+            if (negative || m.significant == 0 || m.scale != 0) {
+                return fail(ReadFailure::bad_repetition_count, start);
+            }
+            // Counts beyond any step's length all mean "the rest of the step".
+            item.count = m.count_value();
+            advance();
+            c = peek();
+            if (c == '\r' && !at_line_end(c)) return fail(ReadFailure::invalid_number, start);
+            if (is_blank(c) || c == ',' || c == '/' || c == '\r' || c == '\n') {
+                item.null = true;
+                return ReadFailure::none;
+            }
+            after_count = true;  // one count per item: "2*3*4" ends before "*4"
+            continue;
+        }
+        if (c == '.') {
+            advance();
+            c = take_fraction_digits(m, peek());
+        }
+        if (!m.any_digit) {
+            if (c == ',' || c == '/' || (after_count && (is_blank(c) || at_line_end(c)))) {
+                item.null = true;
+                return ReadFailure::none;
+            }
+            return fail(ReadFailure::invalid_number, start);
+        }
+        std::int64_t exponent = 0;
+        if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+            advance();
+            if (ReadFailure f = take_exponent(peek(), exponent); f != ReadFailure::none) return f;
+        } else if (c == '+' || c == '-') {
+            if (ReadFailure f = take_exponent(c, exponent); f != ReadFailure::none) return f;
+        }
+        if (peek() >= 0x80) return fail(ReadFailure::invalid_number, here());
+
+        if (m.significant == 0) {
+            item.value = 0.0;  // all zeros: +0.0 whatever the sign
+            return ReadFailure::none;
+        }
+        // digits, 'e', the power of ten: at most 40 + 1 + 20 characters
+        char text[max_significant_digits + 24];
+        std::memcpy(text, m.digits, static_cast<std::size_t>(m.significant));
+        char* p = text + m.significant;
+        *p++ = 'e';
+        const std::int64_t power = m.scale + exponent;
+        p = std::to_chars(p, text + sizeof text, power).ptr;
+        double value = 0.0;
+        if (std::from_chars(text, p, value).ec == std::errc::result_out_of_range) {
+            // Beyond the double range: infinity when the number is at least 1,
+            // else zero, as the standard conversion gives them.
+            value = m.significant + power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        }
+        item.value = negative ? -value : value;
+        return ReadFailure::none;
+    }
+}
+
+}  // namespace rate

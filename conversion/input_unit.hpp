@@ -1,0 +1,30 @@
+#pragma once
+// Unit 11: the rate file, opened read-only and read through one buffer.
+
+#include <cstddef>
+#include <memory>
+
+#include "byte_source.hpp"
+
+namespace rate {
+
+class InputUnit final : public ByteSource {
+public:
+    explicit InputUnit(std::size_t buffer_size = 64 * 1024);
+    ~InputUnit() override;
+    InputUnit(const InputUnit&) = delete;
+    InputUnit& operator=(const InputUnit&) = delete;
+
+    // Connects the file; returns 0 or the errno value of the failure. A
+    // directory is refused here (EISDIR) rather than failing at the first read.
+    [[nodiscard]] int open(const char* path) noexcept;
+    Chunk next_chunk() noexcept override;
+    void close() noexcept;
+
+private:
+    std::unique_ptr<char[]> buffer_;
+    std::size_t buffer_size_;
+    int fd_ = -1;
+};
+
+}  // namespace rate

@@ -1,0 +1,57 @@
+#include "rate_file_reader.hpp"
+
+#include "free_format_reader.hpp"
+
+namespace rate {
+
+namespace {
+
+enum class Destination : unsigned char { a1, a2, slp35, slp125, none };
+
+struct Step {
+    Destination destination;
+    std::int32_t first;  // first value or sample filled
+    int count;
+};
+
+constexpr Step block_steps[steps_per_block] = {
+    {Destination::a1, 1, 5},       {Destination::a2, 1, 5},
+    {Destination::slp35, 1, 10},   {Destination::slp35, 11, 10},
+    {Destination::slp35, 21, 10},  {Destination::slp35, 31, 10},
+    {Destination::slp35, 41, 9},   {Destination::none, 0, 0},
+    {Destination::none, 0, 0},     {Destination::slp125, 1, 10},
+    {Destination::slp125, 11, 10}, {Destination::slp125, 21, 10},
+    {Destination::slp125, 31, 10}, {Destination::slp125, 41, 9},
+};
+
+double* first_destination(Grid& grid, const Step& step, std::int32_t il, std::int32_t iw) noexcept {
+    switch (step.destination) {
+        case Destination::a1: return &grid.a1(step.first, il, iw);
+        case Destination::a2: return &grid.a2(step.first, il, iw);
+        case Destination::slp35: return &grid.slp35(step.first, il, iw);
+        case Destination::slp125: return &grid.slp125(step.first, il, iw);
+        case Destination::none: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+RateReadResult read_rate_file(ByteSource& source, Grid& grid) noexcept {
+    FreeFormatReader reader(source);
+    const GridShape shape = grid.shape();
+    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+        for (std::int32_t il = 1; il <= shape.nl; ++il) {
+            for (int s = 0; s < steps_per_block; ++s) {
+                const Step& step = block_steps[s];
+                ReadFailure f = reader.read_step(first_destination(grid, step, il, iw), step.count);
+                if (f != ReadFailure::none) {
+                    return {f, reader.system_error(), reader.failure_position(), iw, il, s + 1};
+                }
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace rate

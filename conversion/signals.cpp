@@ -1,0 +1,72 @@
+#include "signals.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cfenv>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "units.hpp"
+
+namespace rate {
+
+namespace {
+
+template <std::size_t N>
+void say(const char (&message)[N]) noexcept {
+    write_all_to_stderr(message, N - 1);
+}
+
+[[noreturn]] void die(bool abnormal) noexcept {
+    close_all_units();
+    if (!abnormal) _exit(1);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(SIGABRT, &dfl, nullptr);
+    abort();
+}
+
+extern "C" void on_fpe(int) {
+    say("Floating Exception\n");
+    die(true);
+}
+extern "C" void on_abrt(int) {
+    say("IOT Trap\n");
+    die(true);
+}
+extern "C" void on_int(int) {
+    say("Interrupt\n");
+    die(false);
+}
+extern "C" void on_term(int) {
+    say("Killed\n");
+    die(false);
+}
+
+void install(int signal_number, void (*handler)(int)) noexcept {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    // One handler at a time: none may run while another closes the units.
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGFPE, SIGABRT, SIGINT, SIGTERM}) sigaddset(&action.sa_mask, s);
+    sigaction(signal_number, &action, nullptr);
+}
+
+void exit_hook() { close_all_units(); }
+
+}  // namespace
+
+void start_up() noexcept {
+    std::fesetenv(FE_DFL_ENV);
+    install(SIGFPE, on_fpe);
+    install(SIGABRT, on_abrt);
+    struct sigaction current {};
+    if (sigaction(SIGINT, nullptr, &current) != 0 || current.sa_handler != SIG_IGN) {
+        install(SIGINT, on_int);
+    }
+    install(SIGTERM, on_term);
+    std::atexit(exit_hook);
+}
+
+}  // namespace rate

@@ -1,0 +1,30 @@
+#include "slip_rake.hpp"
+
+#include <cmath>
+
+namespace rate {
+
+double compute_pi() noexcept { return std::atan(1.0) * 4.0; }
+
+double slip_of(double s35, double s125) noexcept {
+    return std::sqrt(s35 * s35 + s125 * s125) / 2.0;
+}
+
+double rake_of(double s35, double s125, double pi) noexcept {
+    if (s35 == 0.0) return 90.0;
+    return std::atan(s125 / s35) * 180.0 / pi + 35.0;
+}
+
+void compute_slip_rake(const Grid& grid, std::int32_t k, double pi, WindowTables& tables) noexcept {
+    const GridShape shape = grid.shape();
+    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+        for (std::int32_t il = 1; il <= shape.nl; ++il) {
+            const double s35 = grid.slp35(k, il, iw);
+            const double s125 = grid.slp125(k, il, iw);
+            tables.slip(il, iw) = slip_of(s35, s125);
+            tables.rake(il, iw) = rake_of(s35, s125, pi);
+        }
+    }
+}
+
+}  // namespace rate

@@ -1,0 +1,35 @@
+#pragma once
+// Slip and rake of every subfault for one sample of the two components.
+//
+//     slip = sqrt(s35*s35 + s125*s125) / 2.0
+//     rake = 90.0                                     when s35 == 0 (either sign)
+//            atan(s125 / s35) * 180.0 / pi + 35.0      otherwise
+//
+// Every intermediate is rounded to double in exactly this order (the build
+// forbids contraction into fused multiply-add). The plain sum of squares
+// overflows to +infinity; the one-argument arctangent keeps the rake within
+// [-55, 125], so opposite signs of both components give the same rake.
+//
+//     s35   s125  ->  slip        rake
+//       1     1       0.7071068   80
+//      -1     1       0.7071068  -10
+//       0    -3       1.5         90
+//   1e-300 1e300      +inf       125
+
+#include <cstdint>
+
+#include "grid.hpp"
+
+namespace rate {
+
+// pi as atan(1.0) * 4.0: the double nearest pi.
+double compute_pi() noexcept;
+
+// The rake of one pair of samples, and its slip.
+double slip_of(double s35, double s125) noexcept;
+double rake_of(double s35, double s125, double pi) noexcept;
+
+// Fills slip(il, iw) and rake(il, iw) over the whole grid from sample k.
+void compute_slip_rake(const Grid& grid, std::int32_t k, double pi, WindowTables& tables) noexcept;
+
+}  // namespace rate

@@ -1,0 +1,78 @@
+#include "table_writer.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "fields.hpp"
+
+namespace rate {
+
+namespace {
+
+constexpr std::int32_t group_repeats = 100;
+
+// Writes `count` fields of `width`, each after `literal`, from the values
+// first .. first + count - 1 (`field(out, index)` writes one), on as many
+// lines as the group's repeat count needs. `lead` starts the first line.
+template <typename Field>
+void write_group_lines(OutputUnit& unit, const char* format, std::string_view lead,
+                       std::string_view literal, std::size_t width, std::int32_t count,
+                       Field field) {
+    std::int32_t next = 1;
+    std::string_view start = lead;
+    do {
+        const std::int32_t on_line = std::min(count - next + 1, group_repeats);
+        const std::size_t max_chars =
+            start.size() + static_cast<std::size_t>(group_repeats + 1) * (literal.size() + width);
+        char* const line = unit.begin_line(max_chars, format);
+        char* p = line;
+        std::memcpy(p, start.data(), start.size());
+        p += start.size();
+        for (std::int32_t i = 0; i < on_line; ++i, ++next) {
+            std::memcpy(p, literal.data(), literal.size());
+            p += literal.size();
+            field(p, next);
+            p += width;
+        }
+        // Values ran out inside the group: its literal comes once more.
+        if (on_line < group_repeats) {
+            std::memcpy(p, literal.data(), literal.size());
+            p += literal.size();
+        }
+        unit.end_line(p);
+        start = {};
+    } while (next <= count);
+}
+
+void write_header(OutputUnit& unit, const char* format, std::string_view name, std::int32_t nl) {
+    write_group_lines(unit, format, name, ",L", i2_width, nl,
+                      [](char* out, std::int32_t il) { write_i2(out, il); });
+}
+
+template <typename Value>
+void write_row(OutputUnit& unit, std::int32_t iw, std::int32_t nl, Value value) {
+    char lead[1 + i2_width] = {'W'};
+    write_i2(lead + 1, iw);
+    write_group_lines(unit, format_1100, {lead, sizeof lead}, ",", f10_5_width, nl,
+                      [&](char* out, std::int32_t il) { write_f10_5(out, value(il)); });
+}
+
+}  // namespace
+
+void write_window(std::int32_t window, const WindowTables& tables, OutputUnit& unit) {
+    const GridShape shape = tables.shape();
+    char* title = unit.begin_line(title_line_capacity, list_io);
+    unit.end_line(title + write_title_line(title, window));
+
+    write_header(unit, format_1000, "slip", shape.nl);
+    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+        write_row(unit, iw, shape.nl, [&](std::int32_t il) { return tables.slip(il, iw); });
+    }
+    write_header(unit, format_1020, "rake", shape.nl);
+    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+        write_row(unit, iw, shape.nl, [&](std::int32_t il) { return tables.rake(il, iw); });
+    }
+}
+
+}  // namespace rate
