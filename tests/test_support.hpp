@@ -1,0 +1,38 @@
+#pragma once
+// Temporary folders, whole files, and runs of the built converter.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rate::testing {
+
+// A fresh folder that is removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    [[nodiscard]] std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+struct RunResult {
+    bool exited = false;  // ended by exit(), not by a signal
+    int status = -1;      // exit status, or the signal that ended it
+    std::string out;      // standard output
+    std::string err;      // standard error
+};
+
+// Runs `program` with `args` in `dir`, standard input empty, and waits.
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& dir);
+
+}  // namespace rate::testing
