@@ -35,7 +35,24 @@ double* first_destination(Grid& grid, const Step& step, std::int32_t il, std::in
     return nullptr;
 }
 
+std::string_view destination_name(Destination destination) noexcept {
+    switch (destination) {
+        case Destination::a1: return "a1";
+        case Destination::a2: return "a2";
+        case Destination::slp35: return "slp35";
+        case Destination::slp125: return "slp125";
+        case Destination::none: break;
+    }
+    return {};
+}
+
 }  // namespace
+
+StepLayout step_layout(int step) noexcept {
+    if (step < 1 || step > steps_per_block) return {};
+    const Step& s = block_steps[step - 1];
+    return {destination_name(s.destination), s.first, s.count};
+}
 
 RateReadResult read_rate_file(ByteSource& source, Grid& grid) noexcept {
     FreeFormatReader reader(source);

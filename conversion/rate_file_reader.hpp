@@ -11,6 +11,7 @@
 // Text after the last block is never looked at.
 
 #include <cstdint>
+#include <string_view>
 
 #include "byte_source.hpp"
 #include "grid.hpp"
@@ -30,6 +31,16 @@ struct RateReadResult {
 
     [[nodiscard]] bool ok() const noexcept { return failure == ReadFailure::none; }
 };
+
+// What read step `step` (1 to 14) of a block fills: `count` values of
+// `destination` from value or sample `first` on. Steps 8 and 9 fill nothing;
+// their destination is empty. From the table the reader itself follows.
+struct StepLayout {
+    std::string_view destination;  // "a1", "a2", "slp35", "slp125" or ""
+    std::int32_t first;
+    int count;
+};
+StepLayout step_layout(int step) noexcept;
 
 // Fills a1, a2, slp35 and slp125 of every subfault of the grid's shape from
 // `source`. Stops at the first failure, leaving what was read so far.

@@ -1,0 +1,49 @@
+#include "line_excerpt.hpp"
+
+#include "input_unit.hpp"
+
+namespace rate::inspect {
+
+std::optional<LineExcerpt> excerpt_line(const char* path, std::int64_t line, std::int64_t column,
+                                        std::int64_t width) {
+    InputUnit input;
+    if (input.open(path) != 0) return std::nullopt;
+    const std::int64_t first = column - width / 2 > 1 ? column - width / 2 : 1;
+    const std::int64_t last = first + width - 1;
+    LineExcerpt excerpt{{}, first, first > 1, false};
+    std::int64_t current_line = 1;
+    std::int64_t current_column = 1;
+    bool previous_cr = false;
+    // Ends the excerpt at a line of `length` bytes, line end excluded.
+    auto finish = [&](std::int64_t length) {
+        const std::int64_t kept = length - first + 1;
+        if (kept < static_cast<std::int64_t>(excerpt.text.size())) {
+            excerpt.text.resize(kept > 0 ? static_cast<std::size_t>(kept) : 0);
+        }
+        excerpt.cut_after = length > last;
+        return excerpt;
+    };
+    for (Chunk chunk = input.next_chunk(); chunk.size > 0; chunk = input.next_chunk()) {
+        for (std::size_t i = 0; i < chunk.size; ++i) {
+            const char c = chunk.data[i];
+            if (c == '\n') {
+                if (current_line == line) return finish(current_column - 1 - (previous_cr ? 1 : 0));
+                ++current_line;
+                current_column = 1;
+                previous_cr = false;
+                continue;
+            }
+            if (current_line == line && current_column >= first && current_column <= last) {
+                excerpt.text.push_back(c);
+            }
+            previous_cr = c == '\r';
+            ++current_column;
+        }
+    }
+    // The last line of a file that ends without a line end, or the empty line
+    // after the final line end: where the input ends.
+    if (current_line != line) return std::nullopt;
+    return finish(current_column - 1);
+}
+
+}  // namespace rate::inspect

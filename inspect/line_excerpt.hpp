@@ -1,0 +1,24 @@
+#pragma once
+// The part of one line of a file around a column, for showing where a read
+// failed. Lines may be of any length, so only a window of it is kept.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rate::inspect {
+
+struct LineExcerpt {
+    std::string text;           // the bytes kept, line end excluded
+    std::int64_t first_column;  // column of text[0], 1-based
+    bool cut_before;            // the line goes on before the excerpt
+    bool cut_after;             // ... and after it
+};
+
+// Up to `width` bytes of line `line` (1-based) of the file at `path`, centred
+// on `column` when the line is longer. CR LF counts as the line end. Nothing
+// when the file cannot be read or has no such line.
+std::optional<LineExcerpt> excerpt_line(const char* path, std::int64_t line, std::int64_t column,
+                                        std::int64_t width = 100);
+
+}  // namespace rate::inspect

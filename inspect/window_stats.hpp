@@ -1,0 +1,43 @@
+#pragma once
+// Figures of the time windows: the peak slip and where it lies, the
+// slip-weighted mean rake, the sum of slip, and the seismic moment.
+
+#include <cstdint>
+#include <vector>
+
+#include "grid.hpp"
+
+namespace rate::inspect {
+
+struct Peak {
+    double slip = 0.0;
+    std::int32_t window = 0;  // 0 while every slip is zero
+    std::int32_t iw = 0;
+    std::int32_t il = 0;
+};
+
+struct WindowStats {
+    std::int32_t window;
+    Peak peak;
+    // sum(slip * rake) / sum(slip) over the grid; NaN when no subfault slips.
+    double mean_rake;
+    double slip_sum;  // metres, over every subfault
+};
+
+// Ties go to the first in table order: window, then W, then L.
+Peak peak_slip(const std::vector<WindowTables>& windows);
+std::vector<WindowStats> window_stats(const std::vector<WindowTables>& windows);
+
+// All windows together, as window 0: the peak over every window, the mean
+// rake weighted by all slip, the sum of all slip.
+WindowStats total_stats(const std::vector<WindowStats>& stats);
+
+// Each subfault's largest slip over all windows, in a table shaped like a window's.
+WindowTables peak_slip_table(const std::vector<WindowTables>& windows);
+
+// M0 = rigidity * area * slip, with the area of one subfault.
+double seismic_moment(double rigidity_pa, double subfault_area_m2, double slip_m) noexcept;
+// Mw = (2/3) (log10 M0 - 9.1), M0 in newton metres.
+double moment_magnitude(double moment_nm) noexcept;
+
+}  // namespace rate::inspect
