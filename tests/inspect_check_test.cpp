@@ -1,0 +1,173 @@
+// rate-inspect check: every kind of failure the reader raises, pointed at by
+// line and column, in files with LF and with CR LF line ends.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "grid.hpp"
+#include "rate_text.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using rate::testing::join_lines;
+using rate::testing::run_program;
+using rate::testing::TempDir;
+using rate::testing::write_file;
+
+// All zeros, " 0 0 0 ..." on every value line, so value j of a line starts
+// at column 2j.
+std::vector<std::string> zero_lines() {
+    rate::Grid grid(rate::fixed_shape);
+    return rate::testing::rate_file_lines(grid);
+}
+
+// Line n (1-based) of block b (0-based), read step n of its subfault.
+std::size_t line_index(std::size_t block, std::size_t step) { return block * 14 + step - 1; }
+
+struct BrokenFile {
+    const char* name;
+    std::function<std::string()> text;
+    const char* first_line;  // after "broken.dat:"
+    const char* reading;     // what the second line says was being read
+};
+
+std::string with(std::size_t block, std::size_t step, const std::string& line,
+                 const char* line_end = "\n") {
+    auto lines = zero_lines();
+    lines[line_index(block, step)] = line;
+    return join_lines(lines, line_end);
+}
+
+// The file up to and including line `count`.
+std::string first_lines(std::size_t count, const char* line_end, bool end_last_line = true) {
+    auto lines = zero_lines();
+    lines.resize(count);
+    return join_lines(lines, line_end, end_last_line);
+}
+
+const std::vector<BrokenFile>& broken_files() {
+    static const std::vector<BrokenFile> files = {
+        {"letter in a sample", [] { return with(0, 3, " 0 0 0 x1 0 0 0 0 0 0"); },
+         "3:8: invalid number: incomprehensible list input",
+         "row W 1, column L 1 (subfault 1 of 946), read step 3 of 14: slp35 samples 1 to 10"},
+        {"letter in a sample, CR LF", [] { return with(0, 3, " 0 0 0 x1 0 0 0 0 0 0", "\r\n"); },
+         "3:8: invalid number: incomprehensible list input",
+         "row W 1, column L 1 (subfault 1 of 946), read step 3 of 14: slp35 samples 1 to 10"},
+        {"byte after a number", [] { return with(2, 12, " 0 0 0\xc3\xa9 0 0 0 0 0 0 0"); },
+         "40:7: invalid number: incomprehensible list input",
+         "row W 1, column L 3 (subfault 3 of 946), read step 12 of 14: slp125 samples 21 to 30"},
+        {"lone CR between values", [] { return with(0, 4, " 0 0\r0 0 0 0 0 0 0 0", "\r\n"); },
+         "4:5: invalid number: incomprehensible list input",
+         "read step 4 of 14: slp35 samples 11 to 20"},
+        {"zero repeat count in a1", [] { return with(1, 1, " 0*5"); },
+         "15:2: bad repetition count: incomprehensible list input",
+         "row W 1, column L 2 (subfault 2 of 946), read step 1 of 14: a1 values 1 to 5"},
+        {"exponent letter without digits", [] { return with(43, 10, " 0 0 0 0 0 0 0 0 0 1.5E"); },
+         "612:24: exponent field: incomprehensible list input",
+         "row W 2, column L 1 (subfault 44 of 946), read step 10 of 14: slp125 samples 1 to 10"},
+        {"exponent sign without digits, CR LF",
+         [] { return with(945, 2, " 0 0 0 1.5+ 0", "\r\n"); },
+         "13232:11: exponent field: incomprehensible list input",
+         "row W 22, column L 43 (subfault 946 of 946), read step 2 of 14: a2 values 1 to 5"},
+        {"empty file", [] { return std::string(); }, "1:1: list in: end of file",
+         "row W 1, column L 1 (subfault 1 of 946), read step 1 of 14: a1 values 1 to 5"},
+        {"ends inside a step", [] { return first_lines(4, "\n") + " 0 0 0 0\n"; },
+         "6:1: list in: end of file", "read step 5 of 14: slp35 samples 21 to 30"},
+        {"ends inside a step, CR LF", [] { return first_lines(4, "\r\n") + " 0 0 0 0\r\n"; },
+         "6:1: list in: end of file", "read step 5 of 14: slp35 samples 21 to 30"},
+        {"last line without its line end", [] { return first_lines(5, "\n", false); },
+         "5:21: read start: end of file", "read step 6 of 14: slp35 samples 31 to 40"},
+        {"ends where a consumed line is due", [] { return first_lines(7, "\r\n"); },
+         "8:1: read start: end of file", "read step 9 of 14: a line consumed unread"},
+    };
+    return files;
+}
+
+TEST(InspectCheck, PointsAtTheFailureOfEveryKind) {
+    TempDir dir;
+    for (const BrokenFile& file : broken_files()) {
+        SCOPED_TRACE(file.name);
+        write_file(dir / "broken.dat", file.text());
+        const auto r = run_program(RATE_INSPECT_PATH, {"check", "broken.dat"}, dir.path());
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        const auto first_end = r.err.find('\n');
+        EXPECT_EQ(r.err.substr(0, first_end), std::string("broken.dat:") + file.first_line);
+        const auto second =
+            r.err.substr(first_end + 1, r.err.find('\n', first_end + 1) - first_end - 1);
+        EXPECT_NE(second.find(file.reading), std::string::npos) << second;
+    }
+}
+
+TEST(InspectCheck, ShowsTheLineWithACaretUnderTheColumn) {
+    TempDir dir;
+    write_file(dir / "broken.dat", with(0, 3, " 0 0 0 x1 0 0 0 0 0 0", "\r\n"));
+    const auto r = run_program(RATE_INSPECT_PATH, {"check", "broken.dat"}, dir.path());
+    EXPECT_EQ(r.err,
+              "broken.dat:3:8: invalid number: incomprehensible list input\n"
+              "  reading row W 1, column L 1 (subfault 1 of 946), read step 3 of 14: slp35 "
+              "samples 1 to 10\n"
+              "    3 |  0 0 0 x1 0 0 0 0 0 0\n"
+              "      |        ^\n");
+}
+
+TEST(InspectCheck, KeepsTabsAndShowsControlBytesUnderTheCaret) {
+    TempDir dir;
+    write_file(dir / "broken.dat", with(0, 4, "\t0\t0\v 0 0 0 0 0 0 0 0"));
+    const auto r = run_program(RATE_INSPECT_PATH, {"check", "broken.dat"}, dir.path());
+    EXPECT_EQ(r.err.substr(r.err.find("    4 |")),
+              "    4 | \t0\t0? 0 0 0 0 0 0 0 0\n"
+              "      | \t \t ^\n");
+}
+
+TEST(InspectCheck, ShowsAWindowOfAVeryLongLine) {
+    TempDir dir;
+    auto lines = zero_lines();
+    lines[line_index(0, 1)] = " 0 0 0 0" + std::string(20000, ' ') + "y 0";
+    write_file(dir / "broken.dat", join_lines(lines, "\n"));
+    const auto r = run_program(RATE_INSPECT_PATH, {"check", "broken.dat"}, dir.path());
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+              "broken.dat:1:20009: invalid number: incomprehensible list input");
+    const auto shown = r.err.substr(r.err.find("    1 |"));
+    EXPECT_LT(shown.size(), 300u) << shown;
+    EXPECT_NE(shown.find("..." + std::string(50, ' ') + "y 0\n"), std::string::npos) << shown;
+    // The caret stands under the y.
+    const auto text_line = shown.substr(0, shown.find('\n'));
+    const auto caret_line = shown.substr(shown.find('\n') + 1);
+    EXPECT_EQ(caret_line.find('^'), text_line.find('y'));
+}
+
+TEST(InspectCheck, ReportsAMissingFileByTheConvertersOpenFailure) {
+    TempDir dir;
+    const auto r = run_program(RATE_INSPECT_PATH, {"check", "missing.dat"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "missing.dat: open: No such file or directory\n");
+}
+
+TEST(InspectCheck, ReadsRateADatByDefaultAndSummarisesAGoodFile) {
+    TempDir dir;
+    rate::Grid grid(rate::fixed_shape);
+    grid.slp35(2, 5, 3) = 2.0;    // window 1, W3 L5: slip 1
+    grid.slp125(30, 7, 9) = 6.0;  // window 29, W9 L7: slip 3, the peak
+    grid.slp35(49, 1, 1) = -8.0;  // read, but in no window
+    write_file(dir / "rateA.dat", join_lines(rate::testing::rate_file_lines(grid), "\n"));
+    const auto r = run_program(RATE_INSPECT_PATH, {"check"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "rateA.dat: read as the converter reads it\n"
+              "grid:      22 rows W x 43 columns L, 946 subfaults, 13244 read steps\n"
+              "windows:   47, window n from sample n + 1 of 49\n"
+              "slp35:     min -8 m, max 2 m\n"
+              "slp125:    min 0 m, max 6 m\n"
+              "slip:      min 0.00000 m, max 3.00000 m\n"
+              "rake:      min 35.00000 deg, max 90.00000 deg\n"
+              "peak slip: 3.00000 m in window 29 at W9 L7\n");
+}
+
+}  // namespace

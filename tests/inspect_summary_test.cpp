@@ -1,0 +1,130 @@
+// rate-inspect summary on a model small enough to work out by hand.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "grid.hpp"
+#include "rate_text.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using rate::testing::run_program;
+using rate::testing::TempDir;
+
+// Window 1: W1 L1 slips 1 m at rake 35 (s35 2, s125 0) and W2 L3 slips 3 m
+// at rake 90 (s35 0, s125 6): peak 3 at W2 L3, mean rake (35 + 270) / 4 =
+// 76.25, sum 4. Window 2: W22 L43 slips 2.5 m at rake 88.1301024 (3, 4).
+// Samples 1 and 49 and the records reach no window.
+void write_model(const TempDir& dir) {
+    rate::Grid grid(rate::fixed_shape);
+    grid.slp35(2, 1, 1) = 2.0;
+    grid.slp125(2, 3, 2) = 6.0;
+    grid.slp35(3, 43, 22) = 3.0;
+    grid.slp125(3, 43, 22) = 4.0;
+    grid.slp35(1, 5, 5) = 100.0;
+    grid.slp125(49, 5, 5) = 100.0;
+    grid.a1(1, 5, 5) = 7.0;
+    rate::testing::write_file(
+        dir / "model.dat", rate::testing::join_lines(rate::testing::rate_file_lines(grid), "\n"));
+}
+
+std::string line_starting(const std::string& text, const std::string& start) {
+    const auto at = text.find("\n" + start);
+    if (at == std::string::npos) return "(no line starting '" + start + "')";
+    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+TEST(InspectSummary, WorksOutTheHandModel) {
+    TempDir dir;
+    write_model(dir);
+    const auto r =
+        run_program(RATE_INSPECT_PATH, {"summary", "model.dat", "--rigidity", "3e10", "--area=1e6"},
+                    dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // M0 of window 1: 3e10 * 1e6 * 4 = 1.2e17, Mw (2/3)(17.0792 - 9.1) = 5.32;
+    // in all 1.95e17, Mw 5.46. The total's mean rake: (305 + 220.3253) / 6.5.
+    EXPECT_EQ(
+        r.out.substr(0, r.out.find('\n')),
+        "window  peak slip (m)    W   L  mean rake (deg)  sum of slip (m)   moment (N m)     Mw");
+    EXPECT_EQ(
+        line_starting(r.out, "     1 "),
+        "     1        3.00000    2   3         76.25000          4.00000     1.2000e+17   5.32");
+    EXPECT_EQ(
+        line_starting(r.out, "     2 "),
+        "     2        2.50000   22  43         88.13010          2.50000     7.5000e+16   5.18");
+    EXPECT_EQ(
+        line_starting(r.out, "     3 "),
+        "     3        0.00000    -   -                -          0.00000     0.0000e+00      -");
+    EXPECT_EQ(
+        line_starting(r.out, " total "),
+        " total        3.00000    2   3         80.81927          6.50000     1.9500e+17   5.46");
+    EXPECT_EQ(line_starting(r.out, "total moment"),
+              "total moment 1.9500e+17 N m (rigidity 3e+10 Pa, subfault area 1e+06 m2), Mw 5.46");
+    EXPECT_NE(r.out.find("\n    47 "), std::string::npos);
+}
+
+TEST(InspectSummary, WritesTheSameFiguresAsCsv) {
+    TempDir dir;
+    write_model(dir);
+    const auto r = run_program(
+        RATE_INSPECT_PATH, {"summary", "--csv", "model.dat", "--area", "1e6", "--rigidity=3e10"},
+        dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "window,peak_slip_m,peak_w,peak_l,mean_rake_deg,slip_sum_m,moment_nm,mw");
+    EXPECT_EQ(line_starting(r.out, "1,"), "1,3.00000,2,3,76.25000,4.00000,1.200000e+17,5.319");
+    EXPECT_EQ(line_starting(r.out, "3,"), "3,0.00000,,,,0.00000,0.000000e+00,");
+    EXPECT_EQ(line_starting(r.out, "total,"),
+              "total,3.00000,2,3,80.81927,6.50000,1.950000e+17,5.460");
+    // header, 47 windows, total
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 49);
+}
+
+// Usage errors exit 2 with the usage on standard error; help and version
+// exit 0 on standard output.
+TEST(InspectCommandLine, FollowsTheConventions) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* in_err;  // "" when standard error must be empty
+        const char* in_out;
+    };
+    const Case cases[] = {
+        {{}, 2, "no command given", ""},
+        {{"draw"}, 2, "unknown command 'draw'", ""},
+        {{"summary", "--rigidity", "3e10"}, 2, "--rigidity and --area go together", ""},
+        {{"summary", "--area", "-4"}, 2, "--area needs a positive number", ""},
+        {{"summary", "--rigidity", "3e10", "--area"}, 2, "--area needs a positive number", ""},
+        {{"check", "-o", "x.svg"}, 2, "unknown option '-o' for check", ""},
+        {{"check", "a.dat", "b.dat"}, 2, "more than one input file", ""},
+        {{"snapshots", "-o"}, 2, "-o needs a file name", ""},
+        {{"summary", "--help"}, 0, "", "Mw = (2/3) (log10 M0 - 9.1)"},
+        {{"--version"}, 0, "", "rate-inspect 1."},
+        {{"check", "--", "--help"}, 1, "--help: open: No such file or directory", ""},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += " " + a;
+        SCOPED_TRACE("rate-inspect" + joined);
+        const auto r = run_program(RATE_INSPECT_PATH, c.args, dir.path());
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, c.status);
+        if (*c.in_err == '\0') {
+            EXPECT_EQ(r.err, "");
+        } else {
+            EXPECT_NE(r.err.find(c.in_err), std::string::npos) << r.err;
+        }
+        EXPECT_NE(r.out.find(c.in_out), std::string::npos) << r.out;
+        if (c.status == 2) {
+            EXPECT_NE(r.err.find("usage: rate-inspect"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
