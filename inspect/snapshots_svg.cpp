@@ -1,7 +1,9 @@
 #include "snapshots_svg.hpp"
 
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 
 #include "colour_map.hpp"
 #include "text_format.hpp"
@@ -35,17 +37,29 @@ std::string escape_xml(std::string_view text) {
 
 // One decimal, without the digits SVG path syntax can do without: "-.5", "3".
 void append_number(std::string& out, double v) {
-    std::string text = format("%.1f", v);
-    if (text.ends_with(".0")) text.resize(text.size() - 2);
-    if (text == "-0") text = "0";
-    if (text.starts_with("0.")) text.erase(0, 1);
-    if (text.starts_with("-0.")) text.erase(1, 1);
-    // A minus sign separates numbers by itself.
-    if (!out.empty() && text.front() != '-' &&
+    char text[32];
+    int n = std::snprintf(text, sizeof text, "%.1f", v);
+    if (n < 0 || n >= static_cast<int>(sizeof text)) return;
+    const char* p = text;
+    bool negative = false;
+    if (*p == '-') {
+        negative = true;
+        ++p;
+        --n;
+    }
+    if (n >= 2 && p[n - 2] == '.' && p[n - 1] == '0') n -= 2;  // "3.0" -> "3"
+    if (n >= 2 && p[0] == '0' && p[1] == '.') {                 // "0.5" -> ".5"
+        ++p;
+        --n;
+    }
+    if (n == 1 && p[0] == '0') negative = false;  // no "-0"
+    // A minus sign separates numbers by itself; anything else needs a blank.
+    if (!negative && !out.empty() &&
         (std::isdigit(static_cast<unsigned char>(out.back())) || out.back() == '.')) {
         out += ' ';
     }
-    out += text;
+    if (negative) out += '-';
+    out.append(p, static_cast<std::size_t>(n));
 }
 
 // Cells as horizontal strokes one cell thick, one path per colour: runs of

@@ -1,0 +1,42 @@
+# Installation and packaging: both programs, the conversion library with its
+# headers, a package config for find_package(rate_conversion), and a .deb.
+# Debian keeps documentation under the package's name.
+set(CMAKE_INSTALL_DOCDIR share/doc/rate-conversion CACHE PATH "documentation")
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(rate_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/rate_conversion)
+set(rate_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/rate_conversion)
+
+set_target_properties(rate_conversion PROPERTIES EXPORT_NAME conversion)
+install(TARGETS read-rateA5a rate-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS rate_conversion EXPORT rate_conversion_targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${rate_include_dir})
+file(GLOB rate_headers ${PROJECT_SOURCE_DIR}/conversion/*.hpp)
+install(FILES ${rate_headers} DESTINATION ${rate_include_dir})
+install(EXPORT rate_conversion_targets NAMESPACE rate:: DESTINATION ${rate_config_dir}
+  FILE rate_conversionTargets.cmake)
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/rate_conversionConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/rate_conversionConfig.cmake INSTALL_DESTINATION ${rate_config_dir})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/rate_conversionConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/rate_conversionConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/rate_conversionConfigVersion.cmake DESTINATION ${rate_config_dir})
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/examples/rateA.dat DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+set(CPACK_PACKAGE_NAME rate-conversion)
+set(CPACK_PACKAGE_VENDOR "read-rateA5a developers")
+set(CPACK_PACKAGE_CONTACT "read-rateA5a developers <rate-conversion@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "time-window slip and rake tables from a kinematic rate file, and a companion to inspect it")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
