@@ -48,7 +48,7 @@ void append_number(std::string& out, double v) {
         --n;
     }
     if (n >= 2 && p[n - 2] == '.' && p[n - 1] == '0') n -= 2;  // "3.0" -> "3"
-    if (n >= 2 && p[0] == '0' && p[1] == '.') {                 // "0.5" -> ".5"
+    if (n >= 2 && p[0] == '0' && p[1] == '.') {                // "0.5" -> ".5"
         ++p;
         --n;
     }
@@ -170,9 +170,18 @@ SnapshotLayout snapshot_layout(const std::vector<WindowTables>& windows) {
 std::string render_snapshots(const std::vector<WindowTables>& windows, std::string_view name) {
     const SnapshotLayout layout = snapshot_layout(windows);
     const WindowTables peak = peak_slip_table(windows);
-    const double peak_value = peak_slip(windows).slip;
-    // One scale for every panel, from zero to the largest finite slip.
-    const bool scaled = peak_value > 0.0 && std::isfinite(peak_value);
+    // One scale for every panel, from zero to the largest finite slip; an
+    // infinite slip stands at the top of it.
+    double peak_value = 0.0;
+    for (const WindowTables& tables : windows) {
+        for (std::int32_t iw = 1; iw <= layout.shape.nw; ++iw) {
+            for (std::int32_t il = 1; il <= layout.shape.nl; ++il) {
+                const double slip = tables.slip(il, iw);
+                if (std::isfinite(slip) && slip > peak_value) peak_value = slip;
+            }
+        }
+    }
+    const bool scaled = peak_value > 0.0;
     const double top = scaled ? peak_value : 1.0;
 
     std::string out;

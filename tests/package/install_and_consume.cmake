@@ -1,0 +1,39 @@
+# Installs the build tree into a fresh prefix, builds the consumer project
+# against it with find_package, and runs both installed programs and the
+# consumer on the bundled example.
+#   -DBUILD_DIR= -DSOURCE_DIR= -DWORK_DIR= -DGENERATOR= -DCXX= -DCXX_FLAGS=
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "failed (${status}): ${ARGN}\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package -B ${WORK_DIR}/consumer -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_PREFIX_PATH=${prefix})
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
+
+file(GLOB example ${prefix}/share/doc/*/examples/rateA.dat)
+if(NOT example)
+  message(FATAL_ERROR "the example was not installed")
+endif()
+run(${WORK_DIR}/consumer/consumer ${example})
+if(NOT out STREQUAL "1.28178 89.11734\n")
+  message(FATAL_ERROR "consumer printed '${out}'")
+endif()
+file(MAKE_DIRECTORY ${WORK_DIR}/run)
+file(COPY ${example} DESTINATION ${WORK_DIR}/run)
+run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/run ${prefix}/bin/read-rateA5a)
+file(SIZE ${WORK_DIR}/run/rateA-out5.csv size)
+if(NOT size EQUAL 1009551)
+  message(FATAL_ERROR "the installed converter wrote ${size} bytes")
+endif()
+run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/run ${prefix}/bin/rate-inspect check)
+if(NOT out MATCHES "peak slip: 1.28178 m in window 7 at W12 L15")
+  message(FATAL_ERROR "the installed rate-inspect said\n${out}")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
