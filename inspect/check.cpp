@@ -1,5 +1,6 @@
 #include "check.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -29,29 +30,48 @@ std::string what_was_read(const RateReadResult& r, GridShape shape) {
     return out;
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
 // The line with a caret under `column`; control bytes are shown as '?' so the
-// terminal neither moves nor loses the caret's place.
+// terminal neither moves nor loses the caret's place. A cut line is cut at a
+// blank near the cut, so that no number is shown in part.
 std::string show_line(const LineExcerpt& excerpt, std::int64_t line, std::int64_t column) {
-    const std::string number = format("%lld", static_cast<long long>(line));
-    std::string text;
-    std::string caret;
+    const std::string& raw = excerpt.text;
+    constexpr std::size_t reach = 24;
+    const auto caret_index =
+        static_cast<std::size_t>(std::max<std::int64_t>(column - excerpt.first_column, 0));
+    std::size_t begin = 0;
+    std::size_t end = raw.size();
     if (excerpt.cut_before) {
-        text += "...";
-        caret += "   ";
+        for (std::size_t i = 0; i < std::min({reach, raw.size(), caret_index}); ++i) {
+            if (is_blank(raw[i])) {
+                begin = i;
+                break;
+            }
+        }
     }
-    for (std::size_t i = 0; i < excerpt.text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(excerpt.text[i]);
+    if (excerpt.cut_after) {
+        for (std::size_t i = raw.size();
+             i > 0 && i > raw.size() - std::min(reach, raw.size()) && i > caret_index + 1; --i) {
+            if (is_blank(raw[i - 1])) {
+                end = i - 1;
+                break;
+            }
+        }
+    }
+    std::string text = excerpt.cut_before ? "..." : "";
+    std::string caret = excerpt.cut_before ? "   " : "";
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(raw[i]);
         text += c == '\t' || (c >= 0x20 && c != 0x7f) ? static_cast<char>(c) : '?';
-        if (excerpt.first_column + static_cast<std::int64_t>(i) < column)
-            caret += c == '\t' ? '\t' : ' ';
     }
     if (excerpt.cut_after) text += "...";
-    // A caret past the text stands where the input ends.
-    for (std::int64_t col = excerpt.first_column + static_cast<std::int64_t>(excerpt.text.size());
-         col < column; ++col) {
-        caret += ' ';
+    for (std::size_t i = begin; i < caret_index; ++i) {
+        // Past the text, the caret stands where the input ends.
+        caret += i < raw.size() && raw[i] == '\t' ? '\t' : ' ';
     }
     caret += '^';
+    const std::string number = format("%lld", static_cast<long long>(line));
     const std::string gutter(number.size(), ' ');
     return format("    %s | %s\n    %s | %s\n", number.c_str(), text.c_str(), gutter.c_str(),
                   caret.c_str());

@@ -8,7 +8,8 @@ std::optional<LineExcerpt> excerpt_line(const char* path, std::int64_t line, std
                                         std::int64_t width) {
     InputUnit input;
     if (input.open(path) != 0) return std::nullopt;
-    const std::int64_t first = column - width / 2 > 1 ? column - width / 2 : 1;
+    // Most of the room goes before the column: what led up to the failure.
+    const std::int64_t first = column - width * 3 / 4 > 1 ? column - width * 3 / 4 : 1;
     const std::int64_t last = first + width - 1;
     LineExcerpt excerpt{{}, first, first > 1, false};
     std::int64_t current_line = 1;

@@ -135,10 +135,10 @@ TEST(InspectCheck, ShowsAWindowOfAVeryLongLine) {
               "broken.dat:1:20009: invalid number: incomprehensible list input");
     const auto shown = r.err.substr(r.err.find("    1 |"));
     EXPECT_LT(shown.size(), 300u) << shown;
-    EXPECT_NE(shown.find("..." + std::string(50, ' ') + "y 0\n"), std::string::npos) << shown;
     // The caret stands under the y.
     const auto text_line = shown.substr(0, shown.find('\n'));
     const auto caret_line = shown.substr(shown.find('\n') + 1);
+    EXPECT_TRUE(text_line.starts_with("    1 | ...") && text_line.ends_with(" y 0")) << text_line;
     EXPECT_EQ(caret_line.find('^'), text_line.find('y'));
 }
 
