@@ -1,11 +1,12 @@
 // The fatal report's text, and that it ends the process abnormally.
 
+#include "fatal_report.hpp"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <string>
 
-#include "fatal_report.hpp"
 #include "test_support.hpp"
 
 namespace rate {
@@ -18,22 +19,29 @@ TEST(FatalReport, Texts) {
         IoState state;
         const char* text;
     } table[] = {
-        {"invalid number", "incomprehensible list input", {11, "rateA.dat", list_read},
+        {"invalid number",
+         "incomprehensible list input",
+         {11, "rateA.dat", list_read},
          "invalid number: incomprehensible list input\n"
          "apparent state: unit 11 named rateA.dat\n"
          "last format: list io\n"
          "lately reading direct formatted external IO\n"},
         // Before any transfer: no format line, and only the opening recorded.
-        {"open", "No such file or directory", {11, "rateA.dat", no_transfer},
+        {"open",
+         "No such file or directory",
+         {11, "rateA.dat", no_transfer},
          "open: No such file or directory\n"
          "apparent state: unit 11 named rateA.dat\n"
          "lately writing direct unformatted external IO\n"},
-        {"list output start", "can't write file", {12, "rateA-out5.csv", list_write_start},
+        {"list output start",
+         "can't write file",
+         {12, "rateA-out5.csv", list_write_start},
          "list output start: can't write file\n"
          "apparent state: unit 12 named rateA-out5.csv\n"
          "last format: list io\n"
          "lately writing direct formatted external IO\n"},
-        {"write", "No space left on device",
+        {"write",
+         "No space left on device",
          {12, "rateA-out5.csv", sequential_write("('W',I2,100(',',F10.5))")},
          "write: No space left on device\n"
          "apparent state: unit 12 named rateA-out5.csv\n"

@@ -1,5 +1,7 @@
 // The I2 and F10.5 fields and the title line, character for character.
 
+#include "fields.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-
-#include "fields.hpp"
 
 namespace rate {
 namespace {
@@ -45,7 +45,7 @@ TEST(F10_5, Table) {
     } table[] = {
         {0.5, "   0.50000"},
         {12.25, "  12.25000"},
-        {-0.000001, "   0.00000"},        // rounds to zero: no minus
+        {-0.000001, "   0.00000"},  // rounds to zero: no minus
         {0.0, "   0.00000"},
         {-0.0, "   0.00000"},
         {0.7071068, "   0.70711"},
@@ -57,16 +57,16 @@ TEST(F10_5, Table) {
         {20000.0, "**********"},
         {10000.0, "**********"},
         {-1000.0, "**********"},
-        {9999.99999, "9999.99999"},      // exactly full: no blank
-        {9999.999995, "**********"},     // rounds up to 10000
+        {9999.99999, "9999.99999"},   // exactly full: no blank
+        {9999.999995, "**********"},  // rounds up to 10000
         {9999.999994, "9999.99999"},
         {-999.99999, "-999.99999"},
         {-999.999995, "**********"},
         {-0.000004, "   0.00000"},
-        {-0.000005, "  -0.00001"},       // the double lies just above the tie
+        {-0.000005, "  -0.00001"},  // the double lies just above the tie
         {0.000005, "   0.00001"},
         {-0.000006, "  -0.00001"},
-        {0.015625, "   0.01562"},        // an exact tie goes to even
+        {0.015625, "   0.01562"},  // an exact tie goes to even
         {0.046875, "   0.04688"},
         {1e-300, "   0.00000"},
         {4.9e-324, "   0.00000"},
@@ -116,10 +116,20 @@ TEST(I2, Table) {
         std::int64_t value;
         const char* field;
     } table[] = {
-        {1, " 1"}, {9, " 9"}, {10, "10"}, {43, "43"}, {99, "99"}, {0, " 0"},
-        {-1, "-1"}, {-9, "-9"}, {-10, "**"}, {100, "**"}, {1'000'000'000'000, "**"},
+        {1, " 1"},
+        {9, " 9"},
+        {10, "10"},
+        {43, "43"},
+        {99, "99"},
+        {0, " 0"},
+        {-1, "-1"},
+        {-9, "-9"},
+        {-10, "**"},
+        {100, "**"},
+        {1'000'000'000'000, "**"},
     };
-    for (const auto& c : table) EXPECT_EQ(i2(c.value), c.field) << c.value;
+    for (const auto& c : table)
+        EXPECT_EQ(i2(c.value), c.field) << c.value;
 }
 
 TEST(TitleLine, WindowNumbers) {

@@ -4,6 +4,8 @@
 // and 7 bytes (every boundary of the text falls on a buffer boundary), and,
 // where the text has no CR of its own, with CR LF line ends: all must agree.
 
+#include "free_format_reader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,8 +14,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "free_format_reader.hpp"
 
 namespace rate {
 namespace {
@@ -127,7 +127,10 @@ const Case cases[] = {
     {"repeat slash", "2*/\n", {3}, {U, U, U}},
 
     // Exponents
-    {"exponent letters and sign form", "1.5E3 1.5e3 1.5D3 1.5d3 1.5+3\n", {5}, {1500, 1500, 1500, 1500, 1500}},
+    {"exponent letters and sign form",
+     "1.5E3 1.5e3 1.5D3 1.5d3 1.5+3\n",
+     {5},
+     {1500, 1500, 1500, 1500, 1500}},
     {"signed exponents", "1.5E+03 25e-1 1.5-3\n", {3}, {1500, 2.5, 0.0015}},
     {"sign-form exponent ends at the point", "1.5-2.0\n", {2}, {0.015, 0.0}},
     {"Q is no exponent letter: rest dropped", "1.5Q3\n", {1}, {1.5}},
@@ -136,10 +139,12 @@ const Case cases[] = {
     {"beyond the double range", "1e400 -1e400 1e-400 -1e-400\n", {4}, {inf, -inf, 0.0, -0.0}},
     {"minus zero reads as plus zero", "-0.0 -0 -0e5\n", {3}, {0.0, 0.0, 0.0}},
     {"forty significant digits, then scaled",
-     "123456789012345678901234567890123456789012345\n", {1},
+     "123456789012345678901234567890123456789012345\n",
+     {1},
      {std::strtod("1234567890123456789012345678901234567890e5", nullptr)}},
     {"forty significant digits, fraction dropped",
-     "0.000123456789012345678901234567890123456789012345\n", {1},
+     "0.000123456789012345678901234567890123456789012345\n",
+     {1},
      {std::strtod("0.0001234567890123456789012345678901234567890", nullptr)}},
 
     // Line consumption
@@ -228,12 +233,12 @@ TEST(FreeFormatLineEnds, LoneCarriageReturn) {
         ReadFailure failure;
     } table[] = {
         {"1\r\n2\r\n", {1, 1}, {1, 2}, none},
-        {"1 \r2\n", {2}, {1, U}, invalid},                // where an item is expected
-        {"1\r2\n3\n", {1, 1}, {1, 3}, none},              // after the last value: rest of line
-        {"1\r\r\n2\n", {1, 1}, {1, 2}, none},             // CR CR LF: the line ends at the LF
-        {"2*\r\n5\n", {3}, {U, U, 5}, none},              // count and CR LF: nulls
-        {"2*\r5\n", {3}, {U, U, U}, invalid},             // count and a lone CR
-        {"1\r", {2}, {1, U}, invalid},                    // lone CR at the end of the input
+        {"1 \r2\n", {2}, {1, U}, invalid},     // where an item is expected
+        {"1\r2\n3\n", {1, 1}, {1, 3}, none},   // after the last value: rest of line
+        {"1\r\r\n2\n", {1, 1}, {1, 2}, none},  // CR CR LF: the line ends at the LF
+        {"2*\r\n5\n", {3}, {U, U, 5}, none},   // count and CR LF: nulls
+        {"2*\r5\n", {3}, {U, U, U}, invalid},  // count and a lone CR
+        {"1\r", {2}, {1, U}, invalid},         // lone CR at the end of the input
     };
     for (const auto& c : table) {
         for (std::size_t chunk : {0, 1}) {
@@ -253,13 +258,13 @@ TEST(FreeFormatPositions, FailuresSayWhere) {
         std::int64_t line;
         std::int64_t column;
     } table[] = {
-        {"1 2\n  3 x\n", {4}, 2, 5},        // invalid number at the x
-        {"1\n\n   0*4\n", {1, 2}, 3, 4},     // bad count at its first digit
-        {"1.5E+x\n", {1}, 1, 1},            // exponent field: the item
-        {"1 2\n3\n", {4}, 3, 1},            // list in: the end of the input
+        {"1 2\n  3 x\n", {4}, 2, 5},      // invalid number at the x
+        {"1\n\n   0*4\n", {1, 2}, 3, 4},  // bad count at its first digit
+        {"1.5E+x\n", {1}, 1, 1},          // exponent field: the item
+        {"1 2\n3\n", {4}, 3, 1},          // list in: the end of the input
         {"1 2\r\n3\r\n", {4}, 3, 1},
-        {"1\n2", {1, 1, 1}, 2, 2},          // read start: the end of the input
-        {"1 \r2\n", {2}, 1, 3},             // the lone CR itself
+        {"1\n2", {1, 1, 1}, 2, 2},  // read start: the end of the input
+        {"1 \r2\n", {2}, 1, 3},     // the lone CR itself
     };
     for (const auto& c : table) {
         for (std::size_t chunk : {0, 1}) {

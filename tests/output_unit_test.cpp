@@ -1,8 +1,9 @@
 // Opening with status "unknown", closing with the cut-back, and what the file
 // holds when a failure or an interrupt ends the run.
 
-#include <gtest/gtest.h>
+#include "output_unit.hpp"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <string>
 
-#include "output_unit.hpp"
 #include "signals.hpp"
 #include "test_support.hpp"
 
@@ -38,7 +38,8 @@ std::string numbered(int n) {
 }
 std::string numbered_lines(int count) {
     std::string s;
-    for (int i = 0; i < count; ++i) s += numbered(i) + "\r\n";
+    for (int i = 0; i < count; ++i)
+        s += numbered(i) + "\r\n";
     return s;
 }
 
@@ -61,7 +62,8 @@ TEST(OutputUnit, RebuildsTheFileWhateverItHeld) {
         {
             OutputUnit unit(path.c_str(), 4096);
             unit.open(list_read);
-            for (int i = 0; i < 3000; ++i) put_line(unit, numbered(i));
+            for (int i = 0; i < 3000; ++i)
+                put_line(unit, numbered(i));
             unit.close();
         }
         EXPECT_EQ(read_file(path), numbered_lines(3000)) << c.what;
@@ -104,9 +106,11 @@ TEST(OutputUnit, RefusalsEndTheRunWithTheReport) {
         ::chmod(dir.path().c_str(), 0755);
         const auto path = c.prepare(dir);
         const bool was_there = std::filesystem::exists(path);
-        const std::string before = was_there && !std::filesystem::is_directory(path) ? read_file(path) : "";
+        const std::string before =
+            was_there && !std::filesystem::is_directory(path) ? read_file(path) : "";
         const auto r = run_in_child([&] {
-            if (c.unprivileged && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            if (c.unprivileged && ::geteuid() == 0 &&
+                (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
                 ::_exit(99);
             }
             OutputUnit unit(path.c_str());
@@ -116,7 +120,8 @@ TEST(OutputUnit, RefusalsEndTheRunWithTheReport) {
         });
         EXPECT_FALSE(r.exited) << c.what << ": " << r.status;
         EXPECT_EQ(r.status, SIGABRT) << c.what;
-        const std::string state = "apparent state: unit 12 named " + path.string() + "\nlast format: list io\n";
+        const std::string state =
+            "apparent state: unit 12 named " + path.string() + "\nlast format: list io\n";
         const std::string lately = c.open_fails ? "lately reading direct formatted external IO\n"
                                                 : "lately writing direct formatted external IO\n";
         EXPECT_EQ(r.err, c.first_line + "\n" + state + lately) << c.what;
@@ -141,10 +146,13 @@ TEST(OutputUnit, FullDiskIsAFailureNotASuccess) {
     });
     EXPECT_FALSE(r.exited);
     EXPECT_EQ(r.status, SIGABRT);
-    EXPECT_EQ(r.err, "write: No space left on device\n"
-                     "apparent state: unit 12 named " + path.string() + "\n"
-                     "last format: ('W',I2,100(',',F10.5))\n"
-                     "lately writing sequential formatted external IO\n");
+    EXPECT_EQ(r.err,
+              "write: No space left on device\n"
+              "apparent state: unit 12 named " +
+                  path.string() +
+                  "\n"
+                  "last format: ('W',I2,100(',',F10.5))\n"
+                  "lately writing sequential formatted external IO\n");
 }
 
 // A write cut short by the file size limit: the file keeps only the
@@ -159,7 +167,8 @@ TEST(OutputUnit, FailedWriteKeepsCompleteLinesOnly) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         OutputUnit unit(path.c_str(), 4096);
         unit.open(list_read);
-        for (int i = 0; i < 3000; ++i) put_line(unit, numbered(i));
+        for (int i = 0; i < 3000; ++i)
+            put_line(unit, numbered(i));
         unit.close();
     });
     EXPECT_EQ(r.status, SIGABRT);
@@ -179,7 +188,8 @@ TEST(OutputUnit, InterruptKeepsTheLinesHandedOver) {
             start_up();
             OutputUnit unit(path.c_str(), 4096);
             unit.open(list_read);
-            for (int i = 0; i < 1000; ++i) put_line(unit, numbered(i));
+            for (int i = 0; i < 1000; ++i)
+                put_line(unit, numbered(i));
             char* p = unit.begin_line(20, list_io);
             std::memcpy(p, "half a line", 11);
             std::raise(signal_number);
@@ -198,7 +208,8 @@ TEST(OutputUnit, AbortSignalClosesTheUnitsToo) {
         start_up();
         OutputUnit unit(path.c_str(), 4096);
         unit.open(list_read);
-        for (int i = 0; i < 10; ++i) put_line(unit, numbered(i));
+        for (int i = 0; i < 10; ++i)
+            put_line(unit, numbered(i));
         std::raise(SIGABRT);
     });
     EXPECT_FALSE(r.exited);

@@ -1,7 +1,6 @@
 // The built converter, run in temporary folders.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <csignal>
@@ -68,10 +67,12 @@ TEST(Program, ConvertsTheExample) {
     ASSERT_EQ(lines.size(), 2209U);
     // CR LF only as line ends, nothing but printable ASCII inside lines.
     std::size_t crlf = 0;
-    for (std::size_t i = 0; i + 1 < c.output.size(); ++i) crlf += c.output.compare(i, 2, "\r\n") == 0;
+    for (std::size_t i = 0; i + 1 < c.output.size(); ++i)
+        crlf += c.output.compare(i, 2, "\r\n") == 0;
     EXPECT_EQ(crlf, 2209U);
     for (const auto& line : lines) {
-        for (char ch : line) ASSERT_TRUE(ch >= ' ' && ch <= '~') << line;
+        for (char ch : line)
+            ASSERT_TRUE(ch >= ' ' && ch <= '~') << line;
     }
     for (int n = 1; n <= 47; ++n) {
         const std::size_t first = static_cast<std::size_t>(n - 1) * 47;
@@ -89,9 +90,12 @@ TEST(Program, ConvertsTheExample) {
 TEST(Program, EveryWritingOfTheSameValuesGivesTheSameOutput) {
     const std::string reference = convert(example()).output;
     ASSERT_EQ(reference.size(), 1'009'551U);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"--crlf"}, {"--style", "f"}, {"--style", "d", "--crlf"},
-          {"--style", "repeat"}, {"--style", "null", "--crlf"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {"--crlf"},
+                                                 {"--style", "f"},
+                                                 {"--style", "d", "--crlf"},
+                                                 {"--style", "repeat"},
+                                                 {"--style", "null", "--crlf"}}) {
         const Conversion c = convert(generated(args));
         expect_clean_success(c);
         EXPECT_TRUE(c.output == reference) << "make_example " << ::testing::PrintToString(args);
@@ -131,14 +135,10 @@ TEST(Program, WindowNTakesSampleNPlusOneOnly) {
         int line, value;
         int block;  // the only window that may change, 0 for none
     } table[] = {
-        {"a1 value", 1, 3, 0},
-        {"a2 value", 2, 5, 0},
-        {"slp35 sample 1", 3, 1, 0},
-        {"slp35 sample 49", 7, 9, 0},
-        {"slp125 sample 1", 10, 1, 0},
-        {"slp125 sample 49", 14, 9, 0},
-        {"slp35 sample 2", 3, 2, 1},
-        {"slp35 sample 20", 4, 10, 19},
+        {"a1 value", 1, 3, 0},           {"a2 value", 2, 5, 0},
+        {"slp35 sample 1", 3, 1, 0},     {"slp35 sample 49", 7, 9, 0},
+        {"slp125 sample 1", 10, 1, 0},   {"slp125 sample 49", 14, 9, 0},
+        {"slp35 sample 2", 3, 2, 1},     {"slp35 sample 20", 4, 10, 19},
         {"slp125 sample 48", 14, 8, 47},
     };
     for (const auto& c : table) {
@@ -162,8 +162,8 @@ TEST(Program, WindowNTakesSampleNPlusOneOnly) {
 
 TEST(Program, OldOutputFilesAreRebuilt) {
     const std::string reference = convert(example()).output;
-    for (const std::string& old : {std::string(3'000'000, 'x'), std::string("short\r\n"),
-                                   std::string(1'009'551, '\n')}) {
+    for (const std::string& old :
+         {std::string(3'000'000, 'x'), std::string("short\r\n"), std::string(1'009'551, '\n')}) {
         TempDir dir;
         write_file(dir / "rateA.dat", example());
         write_file(dir / output_name, old);
@@ -176,9 +176,10 @@ TEST(Program, OldOutputFilesAreRebuilt) {
 // A failure while reading: the report, an abnormal end, rateA.dat as it
 // was, and an output file neither created nor touched.
 TEST(Program, InputFailuresLeaveTheOutputAlone) {
-    const std::string reading = "apparent state: unit 11 named rateA.dat\n"
-                                "last format: list io\n"
-                                "lately reading direct formatted external IO\n";
+    const std::string reading =
+        "apparent state: unit 11 named rateA.dat\n"
+        "last format: list io\n"
+        "lately reading direct formatted external IO\n";
     struct Case {
         const char* what;
         std::string input;  // written as rateA.dat unless `missing`
@@ -206,7 +207,8 @@ TEST(Program, InputFailuresLeaveTheOutputAlone) {
             if (!c.err.empty()) {
                 EXPECT_EQ(r.err, c.err) << c.what;
             } else {
-                EXPECT_NE(r.err.find("apparent state: unit 11 named rateA.dat\n"), std::string::npos);
+                EXPECT_NE(r.err.find("apparent state: unit 11 named rateA.dat\n"),
+                          std::string::npos);
             }
             if (!c.missing) {
                 EXPECT_EQ(read_file(dir / "rateA.dat"), c.input) << c.what;
@@ -224,9 +226,10 @@ TEST(Program, InputThatIsADirectory) {
     std::filesystem::create_directory(dir / "rateA.dat");
     const RunResult r = run_program(converter, {}, dir.path());
     EXPECT_EQ(r.status, SIGABRT);
-    EXPECT_EQ(r.err, "open: Is a directory\n"
-                     "apparent state: unit 11 named rateA.dat\n"
-                     "lately writing direct unformatted external IO\n");
+    EXPECT_EQ(r.err,
+              "open: Is a directory\n"
+              "apparent state: unit 11 named rateA.dat\n"
+              "lately writing direct unformatted external IO\n");
     EXPECT_FALSE(std::filesystem::exists(dir / output_name));
 }
 
@@ -242,9 +245,12 @@ TEST(Program, OutputFailures) {
          "open: Is a directory\n" + state +
              "last format: list io\nlately reading direct formatted external IO\n"},
         {"a full disk",
-         [](const TempDir& d) { std::filesystem::create_symlink("/dev/full", d / "rateA-out5.csv"); },
+         [](const TempDir& d) {
+             std::filesystem::create_symlink("/dev/full", d / "rateA-out5.csv");
+         },
          "write: No space left on device\n" + state +
-             "last format: ('W',I2,100(',',F10.5))\nlately writing sequential formatted external IO\n"},
+             "last format: ('W',I2,100(',',F10.5))\nlately writing sequential formatted external "
+             "IO\n"},
     };
     for (const auto& c : table) {
         TempDir dir;
@@ -266,10 +272,11 @@ TEST(Program, ReadOnlyOutputIsLeftAsItWas) {
     ::chmod((dir / output_name).c_str(), 0444);
     const RunResult r = run_program(converter, {}, dir.path(), /*unprivileged=*/true);
     EXPECT_EQ(r.status, SIGABRT);
-    EXPECT_EQ(r.err, "list output start: can't write file\n"
-                     "apparent state: unit 12 named rateA-out5.csv\n"
-                     "last format: list io\n"
-                     "lately writing direct formatted external IO\n");
+    EXPECT_EQ(r.err,
+              "list output start: can't write file\n"
+              "apparent state: unit 12 named rateA-out5.csv\n"
+              "last format: list io\n"
+              "lately writing direct formatted external IO\n");
     EXPECT_EQ(read_file(dir / output_name), "old\r\n");
 }
 

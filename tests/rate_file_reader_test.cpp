@@ -1,11 +1,11 @@
 // Placement of every value of the rate file on tiny grids, and which
 // subfault and step a failure names.
 
+#include "rate_file_reader.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "rate_file_reader.hpp"
 
 namespace rate {
 namespace {
@@ -74,17 +74,18 @@ TEST(RateFileReader, NamesTheSubfaultAndStepOfAFailure) {
     // Block 3 (W2, L1) starts at line 2 * 14 + 1.
     auto line_start = [&](int line) {
         std::size_t pos = 0;
-        for (int i = 1; i < line; ++i) pos = good.find('\n', pos) + 1;
+        for (int i = 1; i < line; ++i)
+            pos = good.find('\n', pos) + 1;
         return pos;
     };
     struct Broken {
-        int line;              // 1-based line whose first value is spoiled
-        std::string with;      // what replaces the line's first character
+        int line;          // 1-based line whose first value is spoiled
+        std::string with;  // what replaces the line's first character
         ReadFailure failure;
         std::int32_t iw, il;
         int step;
     } table[] = {
-        {2 * 14 + 1, "x", ReadFailure::invalid_number, 2, 1, 1},   // an a1 value still counts
+        {2 * 14 + 1, "x", ReadFailure::invalid_number, 2, 1, 1},  // an a1 value still counts
         {14 + 2, "0*", ReadFailure::bad_repetition_count, 1, 2, 2},
         {3 * 14 + 7, "1e ", ReadFailure::exponent_field, 2, 2, 7},
     };
@@ -113,12 +114,12 @@ TEST(RateFileReader, EndsOfTheInput) {
         int step;
     } table[] = {
         {"no line end after the last value", good.substr(0, good.size() - 1), ReadFailure::none, 0},
-        {"file ends where the first skipped line is due",
-         good.substr(0, good.find(" a line")), ReadFailure::read_start_end_of_file, 9},
+        {"file ends where the first skipped line is due", good.substr(0, good.find(" a line")),
+         ReadFailure::read_start_end_of_file, 9},
         {"file ends inside the last step", good.substr(0, good.size() - 17),
          ReadFailure::list_in_end_of_file, 14},
-        {"file ends after a line with no end inside a block",
-         good.substr(0, good.find('\n')), ReadFailure::read_start_end_of_file, 2},
+        {"file ends after a line with no end inside a block", good.substr(0, good.find('\n')),
+         ReadFailure::read_start_end_of_file, 2},
     };
     for (const auto& c : table) {
         Grid grid(shape);

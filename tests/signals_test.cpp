@@ -1,12 +1,13 @@
 // Start-up: the floating-point environment and the four signal handlers.
 
+#include "signals.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <cmath>
 #include <csignal>
 
-#include "signals.hpp"
 #include "test_support.hpp"
 
 namespace rate {
@@ -29,7 +30,7 @@ TEST(StartUp, SignalHandlers) {
     struct Case {
         int signal_number;
         bool ignored_before;
-        bool exits;      // else ends by SIGABRT
+        bool exits;  // else ends by SIGABRT
         int status;
         const char* message;
     } table[] = {

@@ -1,11 +1,11 @@
 // Slip and rake of pairs of samples, and which sample a window takes.
 
+#include "slip_rake.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "slip_rake.hpp"
 
 namespace rate {
 namespace {
@@ -13,7 +13,9 @@ namespace {
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-TEST(SlipRake, PiIsTheNearestDouble) { EXPECT_EQ(compute_pi(), 3.141592653589793); }
+TEST(SlipRake, PiIsTheNearestDouble) {
+    EXPECT_EQ(compute_pi(), 3.141592653589793);
+}
 
 TEST(SlipRake, PairsOfSamples) {
     const double pi = compute_pi();
@@ -25,17 +27,17 @@ TEST(SlipRake, PairsOfSamples) {
         {-1, 0, 0.5, 35, 0},
         {1, 1, 0.7071068, 80, 5e-8},
         {1, -1, 0.7071068, -10, 5e-8},
-        {-1, 1, 0.7071068, -10, 5e-8},        // no quadrant from the signs
+        {-1, 1, 0.7071068, -10, 5e-8},  // no quadrant from the signs
         {3, 4, 2.5, 88.1301024, 5e-8},
         {-3, -4, 2.5, 88.1301024, 5e-8},
         {0, 2, 1, 90, 0},
         {0, -3, 1.5, 90, 0},
         {0, 0, 0, 90, 0},
-        {-0.0, 5, 2.5, 90, 0},                 // minus zero is zero
-        {1e-300, 1e300, inf, 125, 0},          // the sum of squares overflows
+        {-0.0, 5, 2.5, 90, 0},         // minus zero is zero
+        {1e-300, 1e300, inf, 125, 0},  // the sum of squares overflows
         {1e-300, -1e300, inf, -55, 0},
         {1e200, 1e200, inf, 80, 5e-8},
-        {4.9e-324, 1, 0.5, 125, 0},            // a subnormal s35 is not zero
+        {4.9e-324, 1, 0.5, 125, 0},  // a subnormal s35 is not zero
     };
     for (const auto& p : table) {
         const double slip = slip_of(p.s35, p.s125);
@@ -96,7 +98,8 @@ TEST(SlipRake, TakesSampleKOfEverySubfault) {
     for (std::int32_t iw = 1; iw <= 2; ++iw) {
         for (std::int32_t il = 1; il <= 3; ++il) {
             EXPECT_EQ(tables.slip(il, iw), 2.5 * il);
-            EXPECT_EQ(tables.rake(il, iw), rake_of(3.0 * il, iw == 2 ? -4.0 * il : 4.0 * il, compute_pi()));
+            EXPECT_EQ(tables.rake(il, iw),
+                      rake_of(3.0 * il, iw == 2 ? -4.0 * il : 4.0 * il, compute_pi()));
         }
     }
 }

@@ -1,11 +1,12 @@
 // The block of one window, written through a real output unit into a
 // temporary file and compared byte for byte.
 
+#include "table_writer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "table_writer.hpp"
 #include "test_support.hpp"
 
 namespace rate {
@@ -28,16 +29,19 @@ std::string written(GridShape shape, const std::function<void(WindowTables&)>& f
 }
 
 TEST(TableWriter, TinyGridByHand) {
-    const std::string got = written({2, 3}, [](WindowTables& t) {
-        const double slip[2][3] = {{0.5, 12.25, -0.000001}, {20000, 0.0, 1e-9}};
-        const double rake[2][3] = {{35, 90, -10}, {125, -55, 88.1301024}};
-        for (int iw = 1; iw <= 2; ++iw) {
-            for (int il = 1; il <= 3; ++il) {
-                t.slip(il, iw) = slip[iw - 1][il - 1];
-                t.rake(il, iw) = rake[iw - 1][il - 1];
+    const std::string got = written(
+        {2, 3},
+        [](WindowTables& t) {
+            const double slip[2][3] = {{0.5, 12.25, -0.000001}, {20000, 0.0, 1e-9}};
+            const double rake[2][3] = {{35, 90, -10}, {125, -55, 88.1301024}};
+            for (int iw = 1; iw <= 2; ++iw) {
+                for (int il = 1; il <= 3; ++il) {
+                    t.slip(il, iw) = slip[iw - 1][il - 1];
+                    t.rake(il, iw) = rake[iw - 1][il - 1];
+                }
             }
-        }
-    }, 9);
+        },
+        9);
     EXPECT_EQ(got,
               " Slip (m) and Rake (Deg) of Time Window 9\r\n"
               "slip,L 1,L 2,L 3,L\r\n"
@@ -49,14 +53,17 @@ TEST(TableWriter, TinyGridByHand) {
 }
 
 TEST(TableWriter, FullSizeShapes) {
-    const std::string got = written(fixed_shape, [](WindowTables& t) {
-        for (int iw = 1; iw <= 22; ++iw) {
-            for (int il = 1; il <= 43; ++il) {
-                t.slip(il, iw) = iw * 100.0 + il;
-                t.rake(il, iw) = -54.321;
+    const std::string got = written(
+        fixed_shape,
+        [](WindowTables& t) {
+            for (int iw = 1; iw <= 22; ++iw) {
+                for (int il = 1; il <= 43; ++il) {
+                    t.slip(il, iw) = iw * 100.0 + il;
+                    t.rake(il, iw) = -54.321;
+                }
             }
-        }
-    }, 47);
+        },
+        47);
     const auto lines = testing::split_lines(got);
     ASSERT_EQ(lines.size(), 47U);
     EXPECT_EQ(got.size(), 42 + 2 + 2 * (178 + 2) + 44 * (477 + 2));
@@ -79,7 +86,8 @@ TEST(TableWriter, FullSizeShapes) {
         EXPECT_EQ(rake_row.substr(466), " -54.32100,");
     }
     // No CR or LF inside a line.
-    for (const auto& line : lines) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
 }
 
 // A group of 100 repeats fills its line; more values go on new lines that
@@ -99,7 +107,8 @@ TEST(TableWriter, MoreThanAHundredColumns) {
         ASSERT_EQ(lines.size(), 1 + 2 * 2 * lines_per_group) << nl;
         const std::string& header = lines[1];
         EXPECT_EQ(header.substr(0, 8), "slip,L 1") << nl;
-        EXPECT_EQ(header.size(), 4 + 4 * static_cast<std::size_t>(std::min(nl, 100)) + (nl < 100 ? 2 : 0));
+        EXPECT_EQ(header.size(),
+                  4 + 4 * static_cast<std::size_t>(std::min(nl, 100)) + (nl < 100 ? 2 : 0));
         if (nl > 100) {
             const std::string& more = lines[2];
             EXPECT_EQ(more.substr(0, 4), ",L**") << nl;  // column numbers past 99 overflow I2

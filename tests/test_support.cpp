@@ -46,7 +46,8 @@ std::string drain(int fd) {
     std::string text;
     char buf[65536];
     ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<std::size_t>(n));
     return text;
 }
 }  // namespace
@@ -97,14 +98,17 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
         }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     });
 }
 
-RunResult run_in_child(const std::function<void()>& body) { return fork_and_collect(body); }
+RunResult run_in_child(const std::function<void()>& body) {
+    return fork_and_collect(body);
+}
 
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;

@@ -125,13 +125,15 @@ private:
     // Zeros as nulls: values between commas, an empty place for a zero, and a
     // comma at the end so that a null in the last place is seen on this line.
     void nulls(const std::vector<double>& v) {
-        for (double x : v) std::printf("%s,", x == 0.0 ? "" : text(x).c_str());
+        for (double x : v)
+            std::printf("%s,", x == 0.0 ? "" : text(x).c_str());
     }
 
     void repeated(const std::vector<double>& v) {
         for (std::size_t i = 0; i < v.size();) {
             std::size_t run = 1;
-            while (i + run < v.size() && v[i + run] == v[i]) ++run;
+            while (i + run < v.size() && v[i + run] == v[i])
+                ++run;
             if (run == 1) {
                 std::printf(" %s", text(v[i]).c_str());
             } else if (v[i] == 0.0) {
@@ -161,8 +163,9 @@ int main(int argc, char** argv) {
         } else if (a == "--style" && i + 1 < argc) {
             o.style = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: make_example [--rows N] [--cols N] [--crlf] "
-                                 "[--style e|f|d|repeat|null]\n");
+            std::fprintf(stderr,
+                         "usage: make_example [--rows N] [--cols N] [--crlf] "
+                         "[--style e|f|d|repeat|null]\n");
             return 2;
         }
     }
@@ -171,8 +174,8 @@ int main(int argc, char** argv) {
     const double hypo_l = o.cols * 11.0 / 43.0;
     for (int w = 1; w <= o.rows; ++w) {
         for (int l = 1; l <= o.cols; ++l) {
-            const double distance_km = 2.0 * std::hypot((w - hypo_w) * 22.0 / o.rows,
-                                                        (l - hypo_l) * 43.0 / o.cols);
+            const double distance_km =
+                2.0 * std::hypot((w - hypo_w) * 22.0 / o.rows, (l - hypo_l) * 43.0 / o.cols);
             const double arrival = 1.0 + distance_km / 2.6;  // in samples of one second
             const double slip = final_slip(o, w, l);
             const double rake = rake_deg(o, w, l) * pi / 180.0;
@@ -188,13 +191,16 @@ int main(int argc, char** argv) {
                 s35[k - 1] = dk == 0.0 ? 0.0 : dk * along35;
                 s125[k - 1] = dk == 0.0 ? 0.0 : dk * along125;
             }
-            for (int i = 0; i < 40; i += 10) out.step({s35.begin() + i, s35.begin() + i + 10});
+            for (int i = 0; i < 40; i += 10)
+                out.step({s35.begin() + i, s35.begin() + i + 10});
             out.step({s35.begin() + 40, s35.end()});
             char label[80];
-            std::snprintf(label, sizeof label, " subfault W%d L%d: slip component along rake 125", w, l);
+            std::snprintf(label, sizeof label, " subfault W%d L%d: slip component along rake 125",
+                          w, l);
             out.text_line(label);
             out.text_line(" samples 1 to 49, one second apart, metres");
-            for (int i = 0; i < 40; i += 10) out.step({s125.begin() + i, s125.begin() + i + 10});
+            for (int i = 0; i < 40; i += 10)
+                out.step({s125.begin() + i, s125.begin() + i + 10});
             out.step({s125.begin() + 40, s125.end()});
         }
     }
