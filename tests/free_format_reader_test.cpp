@@ -335,3 +335,51 @@ TEST(FreeFormatHugeInput, LongNumberAndLongLine) {
 
 }  // namespace
 }  // namespace rate
+
+namespace rate {
+namespace {
+
+// Hands out its text, then fails the next read.
+class FailingSource final : public ByteSource {
+public:
+    explicit FailingSource(std::string text) : text_(std::move(text)) {}
+    Chunk next_chunk() noexcept override {
+        if (done_) return {nullptr, 0, EIO};
+        done_ = true;
+        return {text_.data(), text_.size(), 0};
+    }
+
+private:
+    std::string text_;
+    bool done_ = false;
+};
+
+// A failed read is reported as such wherever it strikes, even where the end
+// of the input would have been no failure.
+TEST(FreeFormatReadErrors, AreNeverTakenForTheEnd) {
+    struct Case {
+        std::string text;
+        std::vector<int> steps;
+    } table[] = {
+        {"1 2\n", {2, 1}},  // looking for the next item
+        {"1 2", {2}},       // skipping the rest of the last line
+        {"1 2", {3}},       // just after a number
+    };
+    for (const auto& c : table) {
+        FailingSource source(c.text);
+        FreeFormatReader reader(source);
+        ReadFailure failure = none;
+        for (int n : c.steps) {
+            std::vector<double> dest(static_cast<std::size_t>(n));
+            failure = reader.read_step(dest.data(), n);
+            if (failure != none) break;
+        }
+        EXPECT_EQ(failure, ReadFailure::read_error) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(reader.system_error(), EIO);
+        EXPECT_EQ(failure_operation(failure), "list in");
+        EXPECT_EQ(failure_reason(failure, EIO), "Input/output error");
+    }
+}
+
+}  // namespace
+}  // namespace rate
