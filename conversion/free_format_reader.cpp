@@ -179,20 +179,21 @@ int FreeFormatReader::take_fraction_digits(Mantissa& m, int c) noexcept {
     return c;
 }
 
-// `c` is the first byte after the exponent letter, or the exponent's sign.
-ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent) noexcept {
-    const TextPosition where = here();
+// `c` is the first byte after the exponent letter, or the exponent's sign;
+// `item` is where the number began, for the report.
+ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
+                                            TextPosition item) noexcept {
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
         advance();
         c = peek();
     }
-    if (!is_digit(c)) return fail(ReadFailure::exponent_field, where);
+    if (!is_digit(c)) return fail(ReadFailure::exponent_field, item);
     std::int64_t value = 0;
     while (is_digit(c)) {
         value = value * 10 + (c - '0');
-        if (value > max_exponent) return fail(ReadFailure::exponent_field, where);
+        if (value > max_exponent) return fail(ReadFailure::exponent_field, item);
         advance();
         c = peek();
     }
@@ -244,9 +245,9 @@ ReadFailure FreeFormatReader::read_item(Item& item) noexcept {
         std::int64_t exponent = 0;
         if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
             advance();
-            if (ReadFailure f = take_exponent(peek(), exponent); f != ReadFailure::none) return f;
+            if (ReadFailure f = take_exponent(peek(), exponent, start); f != ReadFailure::none) return f;
         } else if (c == '+' || c == '-') {
-            if (ReadFailure f = take_exponent(c, exponent); f != ReadFailure::none) return f;
+            if (ReadFailure f = take_exponent(c, exponent, start); f != ReadFailure::none) return f;
         }
         if (peek() >= 0x80) return fail(ReadFailure::invalid_number, here());
 

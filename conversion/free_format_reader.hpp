@@ -36,8 +36,9 @@ public:
     // the reader must not be used again.
     [[nodiscard]] ReadFailure read_step(double* dest, int count) noexcept;
 
-    // Where the failure was found: the first byte of the offending item, the
-    // byte that may not follow a number, or the end of the input.
+    // Where the failure was found: the first byte of the offending item (or
+    // of a lone CR), the byte that may not follow a number, or the end of the
+    // input.
     [[nodiscard]] TextPosition failure_position() const noexcept { return failure_position_; }
     // errno value of a read_error failure.
     [[nodiscard]] int system_error() const noexcept { return error_; }
@@ -70,7 +71,7 @@ private:
     ReadFailure read_item(Item& item) noexcept;
     int take_integer_digits(Mantissa& m, int c) noexcept;
     int take_fraction_digits(Mantissa& m, int c) noexcept;
-    ReadFailure take_exponent(int c, std::int64_t& exponent) noexcept;
+    ReadFailure take_exponent(int c, std::int64_t& exponent, TextPosition item) noexcept;
 
     ReadFailure fail(ReadFailure failure, TextPosition where) noexcept;
 

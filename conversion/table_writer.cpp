@@ -27,8 +27,10 @@ void write_group_lines(OutputUnit& unit, const char* format, std::string_view le
             start.size() + static_cast<std::size_t>(group_repeats + 1) * (literal.size() + width);
         char* const line = unit.begin_line(max_chars, format);
         char* p = line;
-        std::memcpy(p, start.data(), start.size());
-        p += start.size();
+        if (!start.empty()) {
+            std::memcpy(p, start.data(), start.size());
+            p += start.size();
+        }
         for (std::int32_t i = 0; i < on_line; ++i, ++next) {
             std::memcpy(p, literal.data(), literal.size());
             p += literal.size();

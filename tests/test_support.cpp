@@ -46,14 +46,18 @@ std::string drain(int fd) {
     std::string text;
     char buf[65536];
     ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        text.append(buf, static_cast<std::size_t>(n));
     return text;
 }
 }  // namespace
 
-RunResult run_program(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& dir) {
-    // Output goes to files, not pipes, so a large report cannot block the child.
+namespace {
+
+// Forks with standard output and error going to unlinked files; `child`
+// runs in the child and never returns.
+RunResult fork_and_collect(const std::function<void()>& child) {
+    // Files, not pipes, so a large report cannot block the child.
     char out_name[] = "/tmp/rate-out-XXXXXX";
     char err_name[] = "/tmp/rate-err-XXXXXX";
     int out_fd = ::mkstemp(out_name);
@@ -66,13 +70,8 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
         ::dup2(null_fd, 0);
         ::dup2(out_fd, 1);
         ::dup2(err_fd, 2);
-        if (::chdir(dir.c_str()) != 0) ::_exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
+        child();
+        ::_exit(0);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -86,6 +85,41 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
     ::close(out_fd);
     ::close(err_fd);
     return r;
+}
+
+}  // namespace
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& dir, bool unprivileged) {
+    return fork_and_collect([&] {
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        if (unprivileged && ::geteuid() == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(126);
+        }
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    });
+}
+
+RunResult run_in_child(const std::function<void()>& body) {
+    return fork_and_collect(body);
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
 }
 
 }  // namespace rate::testing

@@ -2,6 +2,7 @@
 // Temporary folders, whole files, and runs of the built converter.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    [[nodiscard]] std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    [[nodiscard]] std::filesystem::path operator/(const std::string& name) const {
+        return path_ / name;
+    }
 
 private:
     std::filesystem::path path_;
@@ -32,7 +35,16 @@ struct RunResult {
 };
 
 // Runs `program` with `args` in `dir`, standard input empty, and waits.
+// With `unprivileged`, a root caller runs it as user and group 65534, so
+// that file permissions bite.
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& dir);
+                      const std::filesystem::path& dir, bool unprivileged = false);
+
+// Runs `body` in a child process (which exits 0 if `body` returns) and
+// collects what it wrote, for code that ends the process.
+RunResult run_in_child(const std::function<void()>& body);
+
+// The lines of a converter output, each without its CR LF.
+std::vector<std::string> split_lines(const std::string& text);
 
 }  // namespace rate::testing

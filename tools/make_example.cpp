@@ -48,7 +48,7 @@ double final_slip(const Options& o, int w, int l) {
 }
 
 double rake_deg(const Options& o, int w, int l) {
-    return 72.0 + 18.0 * std::sin(l * 43.0 / o.cols / 9.0) - 0.8 * (w * 22.0 / o.rows - 11.0);
+    return 65.0 + 40.0 * std::sin(l * 43.0 / o.cols / 7.0) - 1.2 * (w * 22.0 / o.rows - 11.0);
 }
 
 // Share of the final slip falling in sample k (1-based): a triangle of six
@@ -86,12 +86,10 @@ public:
         }
         if (o_.style == "repeat") {
             repeated(v);
+        } else if (o_.style == "null") {
+            nulls(v);
         } else {
-            const std::size_t per_line = o_.style == "d" ? 6 : 10;
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                value(v[i]);
-                if ((i + 1) % per_line == 0 && i + 1 < v.size()) end_line();
-            }
+            plain(v, o_.style == "d" ? 6 : 10);
         }
         end_line();
     }
@@ -99,36 +97,49 @@ public:
 private:
     void end_line() { std::fputs(o_.crlf ? "\r\n" : "\n", stdout); }
 
-    void value(double x) {
+    // The text of one value, without a separator.
+    std::string text(double x) const {
+        char buf[400];
         if (o_.style == "f") {
-            // shortest fixed text that reads back as the same double
-            char buf[400];
+            // the shortest fixed text that reads back as the same double
             for (int digits = 1; digits < 340; ++digits) {
                 std::snprintf(buf, sizeof buf, "%.*f", digits, x);
                 if (std::strtod(buf, nullptr) == x) break;
             }
-            std::printf(" %s", buf);
-        } else if (o_.style == "null" && x == 0.0) {
-            std::fputs(" ,", stdout);
-        } else if (o_.style == "d") {
-            char buf[40];
-            std::snprintf(buf, sizeof buf, "% .7E", x);
-            *std::strchr(buf, 'E') = 'D';
-            std::printf(" %s", buf);
         } else {
-            std::printf("% .7E", x);
+            std::snprintf(buf, sizeof buf, "%.7E", x);
+            if (o_.style == "d") *std::strchr(buf, 'E') = 'D';
         }
+        return buf;
+    }
+
+    void plain(const std::vector<double>& v, std::size_t per_line) {
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            // a blank before every value, two before a positive one, as E
+            // format lines up the columns
+            std::printf(v[i] < 0 ? " %s" : "  %s", text(v[i]).c_str());
+            if ((i + 1) % per_line == 0 && i + 1 < v.size()) end_line();
+        }
+    }
+
+    // Zeros as nulls: values between commas, an empty place for a zero, and a
+    // comma at the end so that a null in the last place is seen on this line.
+    void nulls(const std::vector<double>& v) {
+        for (double x : v)
+            std::printf("%s,", x == 0.0 ? "" : text(x).c_str());
     }
 
     void repeated(const std::vector<double>& v) {
         for (std::size_t i = 0; i < v.size();) {
             std::size_t run = 1;
-            while (i + run < v.size() && v[i + run] == v[i]) ++run;
-            if (run > 1) std::printf(" %zu*", run);
-            if (run > 1 && v[i] == 0.0) {
-                std::fputs(" ", stdout);  // r* and a blank: r nulls, left at zero
+            while (i + run < v.size() && v[i + run] == v[i])
+                ++run;
+            if (run == 1) {
+                std::printf(" %s", text(v[i]).c_str());
+            } else if (v[i] == 0.0) {
+                std::printf(" %zu*", run);  // r* and a blank: r nulls, left at zero
             } else {
-                value(v[i]);
+                std::printf(" %zu*%s", run, text(v[i]).c_str());
             }
             i += run;
         }
@@ -152,8 +163,9 @@ int main(int argc, char** argv) {
         } else if (a == "--style" && i + 1 < argc) {
             o.style = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: make_example [--rows N] [--cols N] [--crlf] "
-                                 "[--style e|f|d|repeat|null]\n");
+            std::fprintf(stderr,
+                         "usage: make_example [--rows N] [--cols N] [--crlf] "
+                         "[--style e|f|d|repeat|null]\n");
             return 2;
         }
     }
@@ -162,8 +174,8 @@ int main(int argc, char** argv) {
     const double hypo_l = o.cols * 11.0 / 43.0;
     for (int w = 1; w <= o.rows; ++w) {
         for (int l = 1; l <= o.cols; ++l) {
-            const double distance_km = 2.0 * std::hypot((w - hypo_w) * 22.0 / o.rows,
-                                                        (l - hypo_l) * 43.0 / o.cols);
+            const double distance_km =
+                2.0 * std::hypot((w - hypo_w) * 22.0 / o.rows, (l - hypo_l) * 43.0 / o.cols);
             const double arrival = 1.0 + distance_km / 2.6;  // in samples of one second
             const double slip = final_slip(o, w, l);
             const double rake = rake_deg(o, w, l) * pi / 180.0;
@@ -179,13 +191,16 @@ int main(int argc, char** argv) {
                 s35[k - 1] = dk == 0.0 ? 0.0 : dk * along35;
                 s125[k - 1] = dk == 0.0 ? 0.0 : dk * along125;
             }
-            for (int i = 0; i < 40; i += 10) out.step({s35.begin() + i, s35.begin() + i + 10});
+            for (int i = 0; i < 40; i += 10)
+                out.step({s35.begin() + i, s35.begin() + i + 10});
             out.step({s35.begin() + 40, s35.end()});
             char label[80];
-            std::snprintf(label, sizeof label, " subfault W%d L%d: slip component along rake 125", w, l);
+            std::snprintf(label, sizeof label, " subfault W%d L%d: slip component along rake 125",
+                          w, l);
             out.text_line(label);
             out.text_line(" samples 1 to 49, one second apart, metres");
-            for (int i = 0; i < 40; i += 10) out.step({s125.begin() + i, s125.begin() + i + 10});
+            for (int i = 0; i < 40; i += 10)
+                out.step({s125.begin() + i, s125.begin() + i + 10});
             out.step({s125.begin() + 40, s125.end()});
         }
     }
