@@ -30,7 +30,9 @@ std::string what_was_read(const RateReadResult& r, GridShape shape) {
     return out;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The line with a caret under `column`; control bytes are shown as '?' so the
 // terminal neither moves nor loses the caret's place. A cut line is cut at a

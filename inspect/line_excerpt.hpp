@@ -16,8 +16,8 @@ struct LineExcerpt {
 };
 
 // Up to `width` bytes of line `line` (1-based) of the file at `path`, the
-// whole line when it fits, else with `column` three quarters of the way in. CR LF counts as the line end. Nothing
-// when the file cannot be read or has no such line.
+// whole line when it fits, else with `column` three quarters of the way in. CR LF counts as the
+// line end. Nothing when the file cannot be read or has no such line.
 std::optional<LineExcerpt> excerpt_line(const char* path, std::int64_t line, std::int64_t column,
                                         std::int64_t width = 160);
 

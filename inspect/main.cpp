@@ -83,12 +83,17 @@ int run(const Options& options) {
 int main(int argc, char** argv) {
     const Parsed parsed = parse_arguments(std::vector<std::string>(argv + 1, argv + argc));
     switch (parsed.action) {
-        case Parsed::Action::help: std::fputs(help_text, stdout); return 0;
-        case Parsed::Action::version: std::puts("rate-inspect " RATE_INSPECT_VERSION); return 0;
+        case Parsed::Action::help:
+            std::fputs(help_text, stdout);
+            return 0;
+        case Parsed::Action::version:
+            std::puts("rate-inspect " RATE_INSPECT_VERSION);
+            return 0;
         case Parsed::Action::usage_error:
             std::fprintf(stderr, "rate-inspect: %s\n%s", parsed.error.c_str(), usage_text);
             return exit_bad_usage;
-        case Parsed::Action::run: break;
+        case Parsed::Action::run:
+            break;
     }
     return run(parsed.options);
 }

@@ -17,16 +17,26 @@ constexpr double arrow_length = 8.0;   // units, within a 10-unit cell
 constexpr int dark_arrow_level = 150;  // from here on a cell is light enough for black
 constexpr const char* not_finite_colour = "#bdbdbd";
 
-std::string hex(Rgb c) { return format("#%02x%02x%02x", c.r, c.g, c.b); }
+std::string hex(Rgb c) {
+    return format("#%02x%02x%02x", c.r, c.g, c.b);
+}
 
 std::string escape_xml(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             default:
                 // Control bytes are not allowed in XML 1.0 text.
                 out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;

@@ -51,7 +51,8 @@ std::string summary_text(const std::vector<WindowStats>& stats,
     std::string out = "window  peak slip (m)    W   L  mean rake (deg)  sum of slip (m)";
     if (moment) out += "   moment (N m)     Mw";
     out += '\n';
-    for (const WindowStats& w : stats) out += row_text(w, moment);
+    for (const WindowStats& w : stats)
+        out += row_text(w, moment);
     const WindowStats total = total_stats(stats);
     out += row_text(total, moment);
     if (total.peak.window != 0) {
@@ -73,7 +74,8 @@ std::string summary_csv(const std::vector<WindowStats>& stats,
     std::string out = "window,peak_slip_m,peak_w,peak_l,mean_rake_deg,slip_sum_m";
     if (moment) out += ",moment_nm,mw";
     out += '\n';
-    for (const WindowStats& w : stats) out += row_csv(w, moment);
+    for (const WindowStats& w : stats)
+        out += row_csv(w, moment);
     out += row_csv(total_stats(stats), moment);
     return out;
 }

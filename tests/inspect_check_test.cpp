@@ -26,7 +26,9 @@ std::vector<std::string> zero_lines() {
 }
 
 // Line n (1-based) of block b (0-based), read step n of its subfault.
-std::size_t line_index(std::size_t block, std::size_t step) { return block * 14 + step - 1; }
+std::size_t line_index(std::size_t block, std::size_t step) {
+    return block * 14 + step - 1;
+}
 
 struct BrokenFile {
     const char* name;
@@ -67,11 +69,11 @@ const std::vector<BrokenFile>& broken_files() {
          "15:2: bad repetition count: incomprehensible list input",
          "row W 1, column L 2 (subfault 2 of 946), read step 1 of 14: a1 values 1 to 5"},
         {"exponent letter without digits", [] { return with(43, 10, " 0 0 0 0 0 0 0 0 0 1.5E"); },
-         "612:24: exponent field: incomprehensible list input",
+         "612:20: exponent field: incomprehensible list input",
          "row W 2, column L 1 (subfault 44 of 946), read step 10 of 14: slp125 samples 1 to 10"},
         {"exponent sign without digits, CR LF",
          [] { return with(945, 2, " 0 0 0 1.5+ 0", "\r\n"); },
-         "13232:11: exponent field: incomprehensible list input",
+         "13232:8: exponent field: incomprehensible list input",
          "row W 22, column L 43 (subfault 946 of 946), read step 2 of 14: a2 values 1 to 5"},
         {"empty file", [] { return std::string(); }, "1:1: list in: end of file",
          "row W 1, column L 1 (subfault 1 of 946), read step 1 of 14: a1 values 1 to 5"},

@@ -80,7 +80,9 @@ bool near(Rgb a, Rgb b) {
 }
 
 // Pixel of a point given in the picture's units.
-int px(double units) { return static_cast<int>(units * SnapshotLayout::pixels_per_unit); }
+int px(double units) {
+    return static_cast<int>(units * SnapshotLayout::pixels_per_unit);
+}
 
 // Panels are the regions of background colour exactly one panel in size.
 int count_panels(const Image& image, Rgb background, int width, int height) {

@@ -110,7 +110,8 @@ TEST(InspectCommandLine, FollowsTheConventions) {
     TempDir dir;
     for (const Case& c : cases) {
         std::string joined;
-        for (const auto& a : c.args) joined += " " + a;
+        for (const auto& a : c.args)
+            joined += " " + a;
         SCOPED_TRACE("rate-inspect" + joined);
         const auto r = run_program(RATE_INSPECT_PATH, c.args, dir.path());
         EXPECT_TRUE(r.exited);

@@ -1,5 +1,5 @@
 // Reads a rate file with the installed library and prints the slip and rake
-// of window 7 at W12 L15, where the bundled example peaks.
+// of window 7 at W12 L15 as the tables write them.
 
 #include <cstdio>
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     if (input.open(argv[1]) != 0 || !rate::read_rate_file(input, grid).ok()) return 1;
     const double s35 = grid.slp35(8, 15, 12);
     const double s125 = grid.slp125(8, 15, 12);
-    std::printf("%.5f %.5f\n", rate::slip_of(s35, s125),
+    std::printf("%10.5f,%10.5f\n", rate::slip_of(s35, s125),
                 rate::rake_of(s35, s125, rate::compute_pi()));
     return 0;
 }
