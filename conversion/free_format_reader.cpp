@@ -1,8 +1,13 @@
 #include "free_format_reader.hpp"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rate {
 
@@ -13,6 +18,17 @@ constexpr std::int64_t max_exponent = 99'999'999;
 
 bool is_blank(int c) noexcept { return c == ' ' || c == '\t'; }
 bool is_digit(int c) noexcept { return c >= '0' && c <= '9'; }
+
+// Bytes that may end a number read by the plain path: whatever comes after
+// them is the business of the step, not of the number.
+constexpr bool ends_plain_number(unsigned char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '/';
+}
+
+// The plain path looks at this many bytes of the chunk at once, in two
+// 16-byte loads, and takes only numbers that end inside them.
+constexpr std::ptrdiff_t plain_window = 32;
+static_assert(plain_window <= max_significant_digits, "no digit of a plain number is dropped");
 
 }  // namespace
 
@@ -69,6 +85,7 @@ int FreeFormatReader::skip_blanks() noexcept {
 // Returns the first byte of the next item, end_of_input, or lone_cr for a CR
 // that does not start a line end (it is consumed; its place is kept).
 int FreeFormatReader::skip_blanks_and_line_ends() noexcept {
+    while (cur_ != end_ && *cur_ == ' ') ++cur_;
     for (;;) {
         int c = peek();
         if (is_blank(c)) {
@@ -125,6 +142,8 @@ ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
         if (repeats > 0) {
             if (!pending.null) dest[i] = pending.value;
             --repeats;
+        } else if (read_plain_number(dest[i])) {
+            // the usual case: one number, no repetition
         } else {
             int c = skip_blanks_and_line_ends();
             if (c == end_of_input) return fail(ReadFailure::list_in_end_of_file, here());
@@ -199,6 +218,76 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     }
     exponent = negative ? -value : value;
     return ReadFailure::none;
+}
+
+// The common shapes, [sign] digits [. digits] [E|e [sign] digits], after
+// blanks on the same line, ending at a blank, line end, comma or slash: the
+// text is then exactly what the standard conversion takes, and it is handed
+// over as it stands. Anything else, and a value out of the double range, is
+// left to read_item, which gives the same value by the whole grammar; only
+// blanks have been consumed then.
+bool FreeFormatReader::read_plain_number(double& value) noexcept {
+#if defined(__SSE2__)
+    const char* s = cur_;
+    while (s != end_ && *s == ' ') ++s;
+    cur_ = s;
+    // One byte more than the window: the byte after an exponent letter at
+    // its end is looked at.
+    if (end_ - s <= plain_window) return false;
+    // Bit i: byte i is a digit / is a 0. Bits from 32 on are clear, so that
+    // every run of digits ends inside the mask.
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+    const __m128i below_0 = _mm_set1_epi8('0' - 1);
+    const __m128i above_9 = _mm_set1_epi8('9' + 1);
+    const __m128i zero = _mm_set1_epi8('0');
+    auto digit_bits = [&](__m128i v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(v, below_0), _mm_cmplt_epi8(v, above_9)))));
+    };
+    auto zero_bits = [&](__m128i v) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))));
+    };
+    const std::uint64_t digit = digit_bits(lo) | digit_bits(hi) << 16;
+    const std::uint64_t zeros = zero_bits(lo) | zero_bits(hi) << 16;
+    auto digits_at = [&](int at) { return std::countr_one(digit >> at); };
+
+    const bool negative = s[0] == '-';
+    const int first = negative || s[0] == '+' ? 1 : 0;
+    int p = first + digits_at(first);
+    int count = p - first;
+    if (p < plain_window && s[p] == '.') {
+        const int n = digits_at(p + 1);
+        count += n;
+        p += 1 + n;
+    }
+    if (count == 0 || p >= plain_window) return false;
+    const int mantissa_end = p;
+    if (s[p] == 'E' || s[p] == 'e') {
+        ++p;
+        if (s[p] == '+' || s[p] == '-') ++p;
+        const int n = digits_at(p);
+        // A long exponent may meet the grammar's limit: read_item's business.
+        if (n == 0 || n > 4) return false;
+        p += n;
+        if (p >= plain_window) return false;
+    }
+    if (!ends_plain_number(static_cast<unsigned char>(s[p]))) return false;
+
+    const std::uint64_t mantissa = ((std::uint64_t{1} << mantissa_end) - 1) & ~((std::uint64_t{1} << first) - 1);
+    double v = 0.0;  // all zeros: +0.0 whatever the sign
+    if ((digit & ~zeros & mantissa) != 0) {
+        const auto [end, ec] = std::from_chars(s + first, s + p, v);
+        if (ec != std::errc{} || end != s + p) return false;
+        if (negative) v = -v;
+    }
+    value = v;
+    cur_ = s + p;
+    return true;
+#else
+    (void)value;
+    return false;
+#endif
 }
 
 ReadFailure FreeFormatReader::read_item(Item& item) noexcept {
