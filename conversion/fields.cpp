@@ -37,6 +37,17 @@ void put_two_digits(char* out, std::uint32_t value) noexcept {
     std::memcpy(out, &two_digit_table[2 * value], 2);
 }
 
+// Turns the first `count` (0 to 3) of four characters into blanks.
+void blank_leading(char* out, int count) noexcept {
+    std::uint32_t four;
+    std::memcpy(&four, out, sizeof four);
+    const std::uint64_t bits = (std::uint64_t{1} << (8 * count)) - 1;
+    const auto mask = static_cast<std::uint32_t>(
+        std::endian::native == std::endian::little ? bits : bits << (32 - 8 * count));
+    four = (four & ~mask) | (0x20202020U & mask);
+    std::memcpy(out, &four, sizeof four);
+}
+
 void right_align(char* out, std::size_t width, std::string_view text) noexcept {
     std::memset(out, ' ', width - text.size());
     std::memcpy(out + width - text.size(), text.data(), text.size());
@@ -90,20 +101,24 @@ void write_i2(char* out, std::int64_t value) noexcept {
 }
 
 void write_f10_5(char* out, double value) noexcept {
-    if (!std::isfinite(value)) {
-        right_align(out, f10_5_width, std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
-        return;
-    }
     const double magnitude = std::fabs(value);
     // 10^4 and beyond never fit; 10^9 units of 10^-5 is the first that does not.
     const std::uint32_t units = magnitude < 1e4 ? scaled_by_1e5(magnitude) : 1'000'000'000U;
-    const bool minus = std::signbit(value) && units != 0;
-    if (units >= (minus ? 100'000'000U : 1'000'000'000U)) {
-        std::memset(out, '*', f10_5_width);
+    if (units == 0) {
+        std::memcpy(out, "   0.00000", f10_5_width);
         return;
     }
-    // Every digit in its fixed place, four before the point, then the
-    // leading zeros but the last blanked.
+    const bool minus = std::signbit(value);
+    if (units >= (minus ? 100'000'000U : 1'000'000'000U)) {
+        if (std::isfinite(value)) {
+            std::memset(out, '*', f10_5_width);
+        } else {
+            right_align(out, f10_5_width, std::isnan(value) ? "nan" : minus ? "-inf" : "inf");
+        }
+        return;
+    }
+    // Every digit in its fixed place, four before the point; then the
+    // leading zeros but the last one become blanks.
     const std::uint32_t whole = units / 100000;
     const std::uint32_t fraction = units % 100000;
     put_two_digits(out, whole / 100);
@@ -112,9 +127,9 @@ void write_f10_5(char* out, double value) noexcept {
     out[5] = static_cast<char>('0' + fraction / 10000);
     put_two_digits(out + 6, fraction / 100 % 100);
     put_two_digits(out + 8, fraction % 100);
-    const int first = whole >= 1000 ? 0 : whole >= 100 ? 1 : whole >= 10 ? 2 : 3;
-    for (int i = 0; i < first; ++i) out[i] = ' ';
-    if (minus) out[first - 1] = '-';
+    const int blanks = (whole < 1000) + (whole < 100) + (whole < 10);
+    blank_leading(out, blanks);
+    if (minus) out[blanks - 1] = '-';
 }
 
 std::size_t write_title_line(char* out, std::int32_t window) noexcept {

@@ -30,6 +30,17 @@ constexpr bool ends_plain_number(unsigned char c) noexcept {
 constexpr std::ptrdiff_t plain_window = 32;
 static_assert(plain_window <= max_significant_digits, "no digit of a plain number is dropped");
 
+// The standard conversion of a whole plain number; false when it is out of
+// the double range. Kept apart, so that the scan around it stays light.
+[[gnu::noinline]] bool convert(const char* first, const char* last, bool negative,
+                               double& value) noexcept {
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc{} || end != last) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 struct FreeFormatReader::Item {
@@ -142,8 +153,8 @@ ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
         if (repeats > 0) {
             if (!pending.null) dest[i] = pending.value;
             --repeats;
-        } else if (read_plain_number(dest[i])) {
-            // the usual case: one number, no repetition
+        } else if (const Plain plain = read_plain_number(dest[i]); plain != Plain::not_taken) {
+            if (plain == Plain::number_and_separator) continue;
         } else {
             int c = skip_blanks_and_line_ends();
             if (c == end_of_input) return fail(ReadFailure::list_in_end_of_file, here());
@@ -223,70 +234,78 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
 // The common shapes, [sign] digits [. digits] [E|e [sign] digits], after
 // blanks on the same line, ending at a blank, line end, comma or slash: the
 // text is then exactly what the standard conversion takes, and it is handed
-// over as it stands. Anything else, and a value out of the double range, is
-// left to read_item, which gives the same value by the whole grammar; only
-// blanks have been consumed then.
-bool FreeFormatReader::read_plain_number(double& value) noexcept {
+// over as it stands. The blanks after it and a comma, its separator, are
+// consumed too when they end inside the window. Anything else, and a value
+// out of the double range, is left to read_item, which gives the same value
+// by the whole grammar; only blanks have been consumed then.
+FreeFormatReader::Plain FreeFormatReader::read_plain_number(double& value) noexcept {
 #if defined(__SSE2__)
-    const char* s = cur_;
-    while (s != end_ && *s == ' ') ++s;
-    cur_ = s;
+    const char* const s = cur_;
     // One byte more than the window: the byte after an exponent letter at
     // its end is looked at.
-    if (end_ - s <= plain_window) return false;
-    // Bit i: byte i is a digit / is a 0. Bits from 32 on are clear, so that
-    // every run of digits ends inside the mask.
+    if (end_ - s <= plain_window) return Plain::not_taken;
+    // Bit i: byte i is a digit, a 0, a blank. Bits from 32 on are clear, so
+    // that every run ends inside the masks.
     const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+    auto bits = [](__m128i lo_match, __m128i hi_match) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(lo_match))) |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hi_match))) << 16;
+    };
     const __m128i below_0 = _mm_set1_epi8('0' - 1);
     const __m128i above_9 = _mm_set1_epi8('9' + 1);
-    const __m128i zero = _mm_set1_epi8('0');
-    auto digit_bits = [&](__m128i v) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpgt_epi8(v, below_0), _mm_cmplt_epi8(v, above_9)))));
+    auto is_digit_v = [&](__m128i v) {
+        return _mm_and_si128(_mm_cmpgt_epi8(v, below_0), _mm_cmplt_epi8(v, above_9));
     };
-    auto zero_bits = [&](__m128i v) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))));
+    auto is_blank_v = [](__m128i v) {
+        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
     };
-    const std::uint64_t digit = digit_bits(lo) | digit_bits(hi) << 16;
-    const std::uint64_t zeros = zero_bits(lo) | zero_bits(hi) << 16;
-    auto digits_at = [&](int at) { return std::countr_one(digit >> at); };
+    const std::uint64_t digit = bits(is_digit_v(lo), is_digit_v(hi));
+    const std::uint64_t blank = bits(is_blank_v(lo), is_blank_v(hi));
+    auto run = [](std::uint64_t mask, int at) { return std::countr_one(mask >> at); };
 
-    const bool negative = s[0] == '-';
-    const int first = negative || s[0] == '+' ? 1 : 0;
-    int p = first + digits_at(first);
+    const int first_byte = run(blank, 0);
+    if (first_byte >= plain_window) return Plain::not_taken;
+    cur_ = s + first_byte;  // blanks go, whatever follows
+    const bool negative = s[first_byte] == '-';
+    const int first = first_byte + (negative || s[first_byte] == '+' ? 1 : 0);
+    int p = first + run(digit, first);
     int count = p - first;
     if (p < plain_window && s[p] == '.') {
-        const int n = digits_at(p + 1);
+        const int n = run(digit, p + 1);
         count += n;
         p += 1 + n;
     }
-    if (count == 0 || p >= plain_window) return false;
+    if (count == 0 || p >= plain_window) return Plain::not_taken;
     const int mantissa_end = p;
     if (s[p] == 'E' || s[p] == 'e') {
         ++p;
         if (s[p] == '+' || s[p] == '-') ++p;
-        const int n = digits_at(p);
+        const int n = run(digit, p);
         // A long exponent may meet the grammar's limit: read_item's business.
-        if (n == 0 || n > 4) return false;
+        if (n == 0 || n > 4) return Plain::not_taken;
         p += n;
-        if (p >= plain_window) return false;
+        if (p >= plain_window) return Plain::not_taken;
     }
-    if (!ends_plain_number(static_cast<unsigned char>(s[p]))) return false;
+    if (!ends_plain_number(static_cast<unsigned char>(s[p]))) return Plain::not_taken;
 
+    const std::uint64_t zeros = bits(_mm_cmpeq_epi8(lo, _mm_set1_epi8('0')), _mm_cmpeq_epi8(hi, _mm_set1_epi8('0')));
     const std::uint64_t mantissa = ((std::uint64_t{1} << mantissa_end) - 1) & ~((std::uint64_t{1} << first) - 1);
-    double v = 0.0;  // all zeros: +0.0 whatever the sign
-    if ((digit & ~zeros & mantissa) != 0) {
-        const auto [end, ec] = std::from_chars(s + first, s + p, v);
-        if (ec != std::errc{} || end != s + p) return false;
-        if (negative) v = -v;
+    if ((digit & ~zeros & mantissa) == 0) {
+        value = 0.0;  // all zeros: +0.0 whatever the sign
+    } else if (!convert(s + first, s + p, negative, value)) {
+        return Plain::not_taken;
     }
-    value = v;
-    cur_ = s + p;
-    return true;
+    const int after = p + run(blank, p);
+    if (after >= plain_window) {
+        cur_ = s + p;
+        return Plain::number;
+    }
+    cur_ = s + after + (s[after] == ',' ? 1 : 0);
+    return Plain::number_and_separator;
 #else
     (void)value;
-    return false;
+    return Plain::not_taken;
 #endif
 }
 

@@ -68,7 +68,8 @@ private:
     bool at_line_end(int c) noexcept;
     void skip_rest_of_line() noexcept;
 
-    bool read_plain_number(double& value) noexcept;
+    enum class Plain : unsigned char { not_taken, number, number_and_separator };
+    Plain read_plain_number(double& value) noexcept;
     ReadFailure read_item(Item& item) noexcept;
     int take_integer_digits(Mantissa& m, int c) noexcept;
     int take_fraction_digits(Mantissa& m, int c) noexcept;
