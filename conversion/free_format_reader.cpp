@@ -1,13 +1,9 @@
 #include "free_format_reader.hpp"
 
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace rate {
 
@@ -25,9 +21,9 @@ constexpr bool ends_plain_number(unsigned char c) noexcept {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '/';
 }
 
-// The plain path looks at this many bytes of the chunk at once, in two
-// 16-byte loads, and takes only numbers that end inside them.
-constexpr std::ptrdiff_t plain_window = 32;
+// The plain path scans a copy of this many bytes of the chunk, ended by a
+// NUL that stops every loop, and takes only numbers that end inside it.
+constexpr std::ptrdiff_t plain_window = 40;
 static_assert(plain_window <= max_significant_digits, "no digit of a plain number is dropped");
 
 // The standard conversion of a whole plain number; false when it is out of
@@ -239,74 +235,53 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
 // out of the double range, is left to read_item, which gives the same value
 // by the whole grammar; only blanks have been consumed then.
 FreeFormatReader::Plain FreeFormatReader::read_plain_number(double& value) noexcept {
-#if defined(__SSE2__)
-    const char* const s = cur_;
-    // One byte more than the window: the byte after an exponent letter at
-    // its end is looked at.
-    if (end_ - s <= plain_window) return Plain::not_taken;
-    // Bit i: byte i is a digit, a 0, a blank. Bits from 32 on are clear, so
-    // that every run ends inside the masks.
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
-    auto bits = [](__m128i lo_match, __m128i hi_match) {
-        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(lo_match))) |
-               static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(hi_match))) << 16;
-    };
-    const __m128i below_0 = _mm_set1_epi8('0' - 1);
-    const __m128i above_9 = _mm_set1_epi8('9' + 1);
-    auto is_digit_v = [&](__m128i v) {
-        return _mm_and_si128(_mm_cmpgt_epi8(v, below_0), _mm_cmplt_epi8(v, above_9));
-    };
-    auto is_blank_v = [](__m128i v) {
-        return _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
-    };
-    const std::uint64_t digit = bits(is_digit_v(lo), is_digit_v(hi));
-    const std::uint64_t blank = bits(is_blank_v(lo), is_blank_v(hi));
-    auto run = [](std::uint64_t mask, int at) { return std::countr_one(mask >> at); };
-
-    const int first_byte = run(blank, 0);
-    if (first_byte >= plain_window) return Plain::not_taken;
-    cur_ = s + first_byte;  // blanks go, whatever follows
-    const bool negative = s[first_byte] == '-';
-    const int first = first_byte + (negative || s[first_byte] == '+' ? 1 : 0);
-    int p = first + run(digit, first);
-    int count = p - first;
-    if (p < plain_window && s[p] == '.') {
-        const int n = run(digit, p + 1);
-        count += n;
-        p += 1 + n;
+    if (end_ - cur_ < plain_window) return Plain::not_taken;
+    char w[plain_window + 1];
+    std::memcpy(w, cur_, plain_window);
+    w[plain_window] = '\0';
+    const char* const base = cur_;
+    const char* p = w;
+    while (is_blank(*p)) ++p;
+    cur_ = base + (p - w);  // blanks go, whatever follows
+    const bool negative = *p == '-';
+    if (negative || *p == '+') ++p;
+    const char* const digits = p;
+    // The digits or'ed together: 0x30 when every one is a 0.
+    unsigned seen = 0;
+    while (is_digit(*p)) seen |= static_cast<unsigned char>(*p++);
+    std::ptrdiff_t count = p - digits;
+    if (*p == '.') {
+        const char* const point = p++;
+        while (is_digit(*p)) seen |= static_cast<unsigned char>(*p++);
+        count += p - point - 1;
     }
-    if (count == 0 || p >= plain_window) return Plain::not_taken;
-    const int mantissa_end = p;
-    if (s[p] == 'E' || s[p] == 'e') {
+    if (count == 0) return Plain::not_taken;
+    if (*p == 'E' || *p == 'e') {
         ++p;
-        if (s[p] == '+' || s[p] == '-') ++p;
-        const int n = run(digit, p);
+        if (*p == '+' || *p == '-') ++p;
+        const char* const exponent = p;
+        while (is_digit(*p)) ++p;
         // A long exponent may meet the grammar's limit: read_item's business.
-        if (n == 0 || n > 4) return Plain::not_taken;
-        p += n;
-        if (p >= plain_window) return Plain::not_taken;
+        if (p == exponent || p - exponent > 4) return Plain::not_taken;
     }
-    if (!ends_plain_number(static_cast<unsigned char>(s[p]))) return Plain::not_taken;
-
-    const std::uint64_t zeros = bits(_mm_cmpeq_epi8(lo, _mm_set1_epi8('0')), _mm_cmpeq_epi8(hi, _mm_set1_epi8('0')));
-    const std::uint64_t mantissa = ((std::uint64_t{1} << mantissa_end) - 1) & ~((std::uint64_t{1} << first) - 1);
-    if ((digit & ~zeros & mantissa) == 0) {
+    // The NUL at the end of the copy is no terminator: a number that runs
+    // up to it may go on beyond the window.
+    if (!ends_plain_number(static_cast<unsigned char>(*p))) return Plain::not_taken;
+    const char* const first = base + (digits - w);
+    const char* const last = base + (p - w);
+    if ((seen & 0x0F) == 0) {
         value = 0.0;  // all zeros: +0.0 whatever the sign
-    } else if (!convert(s + first, s + p, negative, value)) {
+    } else if (!convert(first, last, negative, value)) {
         return Plain::not_taken;
     }
-    const int after = p + run(blank, p);
-    if (after >= plain_window) {
-        cur_ = s + p;
+    const char* q = p;
+    while (is_blank(*q)) ++q;
+    if (*q == '\0') {
+        cur_ = last;
         return Plain::number;
     }
-    cur_ = s + after + (s[after] == ',' ? 1 : 0);
+    cur_ = base + (q - w) + (*q == ',' ? 1 : 0);
     return Plain::number_and_separator;
-#else
-    (void)value;
-    return Plain::not_taken;
-#endif
 }
 
 ReadFailure FreeFormatReader::read_item(Item& item) noexcept {
