@@ -37,15 +37,11 @@ void put_two_digits(char* out, std::uint32_t value) noexcept {
     std::memcpy(out, &two_digit_table[2 * value], 2);
 }
 
-// Turns the first `count` (0 to 3) of four characters into blanks.
-void blank_leading(char* out, int count) noexcept {
-    std::uint32_t four;
-    std::memcpy(&four, out, sizeof four);
-    const std::uint64_t bits = (std::uint64_t{1} << (8 * count)) - 1;
-    const auto mask = static_cast<std::uint32_t>(
-        std::endian::native == std::endian::little ? bits : bits << (32 - 8 * count));
-    four = (four & ~mask) | (0x20202020U & mask);
-    std::memcpy(out, &four, sizeof four);
+// The same two characters as they lie in memory, in the low 16 bits.
+std::uint64_t two_digits(std::uint32_t value) noexcept {
+    std::uint16_t pair;
+    std::memcpy(&pair, &two_digit_table[2 * value], sizeof pair);
+    return pair;
 }
 
 void right_align(char* out, std::size_t width, std::string_view text) noexcept {
@@ -105,6 +101,7 @@ void write_f10_5(char* out, double value) noexcept {
     // 10^4 and beyond never fit; 10^9 units of 10^-5 is the first that does not.
     const std::uint32_t units = magnitude < 1e4 ? scaled_by_1e5(magnitude) : 1'000'000'000U;
     if (units == 0) {
+        // Zero, and a negative value that rounds to it, have no sign.
         std::memcpy(out, "   0.00000", f10_5_width);
         return;
     }
@@ -118,18 +115,34 @@ void write_f10_5(char* out, double value) noexcept {
         return;
     }
     // Every digit in its fixed place, four before the point; then the
-    // leading zeros but the last one become blanks.
+    // leading zeros but the last one become blanks, the last of them the
+    // sign.
     const std::uint32_t whole = units / 100000;
     const std::uint32_t fraction = units % 100000;
-    put_two_digits(out, whole / 100);
-    put_two_digits(out + 2, whole % 100);
-    out[4] = '.';
-    out[5] = static_cast<char>('0' + fraction / 10000);
-    put_two_digits(out + 6, fraction / 100 % 100);
-    put_two_digits(out + 8, fraction % 100);
     const int blanks = (whole < 1000) + (whole < 100) + (whole < 10);
-    blank_leading(out, blanks);
-    if (minus) out[blanks - 1] = '-';
+    if constexpr (std::endian::native == std::endian::little) {
+        // Composed in registers and stored once: a load of bytes just
+        // stored in smaller pieces would stall.
+        std::uint64_t lead = two_digits(whole / 100) | two_digits(whole % 100) << 16;
+        const std::uint64_t blank_bytes = (std::uint64_t{1} << (8 * blanks)) - 1;
+        lead = (lead & ~blank_bytes) | (0x20202020U & blank_bytes);
+        if (minus) lead ^= std::uint64_t{' ' ^ '-'} << (8 * (blanks - 1));
+        const std::uint64_t first8 = lead | std::uint64_t{'.'} << 32 |
+                                     std::uint64_t{'0' + fraction / 10000} << 40 |
+                                     two_digits(fraction / 100 % 100) << 48;
+        const auto last2 = static_cast<std::uint16_t>(two_digits(fraction % 100));
+        std::memcpy(out, &first8, sizeof first8);
+        std::memcpy(out + 8, &last2, sizeof last2);
+    } else {
+        put_two_digits(out, whole / 100);
+        put_two_digits(out + 2, whole % 100);
+        out[4] = '.';
+        out[5] = static_cast<char>('0' + fraction / 10000);
+        put_two_digits(out + 6, fraction / 100 % 100);
+        put_two_digits(out + 8, fraction % 100);
+        for (int i = 0; i < blanks; ++i) out[i] = ' ';
+        if (minus) out[blanks - 1] = '-';
+    }
 }
 
 std::size_t write_title_line(char* out, std::int32_t window) noexcept {

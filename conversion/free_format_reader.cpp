@@ -234,7 +234,8 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
 // consumed too when they end inside the window. Anything else, and a value
 // out of the double range, is left to read_item, which gives the same value
 // by the whole grammar; only blanks have been consumed then.
-FreeFormatReader::Plain FreeFormatReader::read_plain_number(double& value) noexcept {
+[[gnu::always_inline]] inline FreeFormatReader::Plain FreeFormatReader::read_plain_number(
+    double& value) noexcept {
     if (end_ - cur_ < plain_window) return Plain::not_taken;
     char w[plain_window + 1];
     std::memcpy(w, cur_, plain_window);
