@@ -145,6 +145,15 @@ void write_f10_5(char* out, double value) noexcept {
     }
 }
 
+char* write_f10_5_list(char* out, const double* values, std::size_t count) noexcept {
+    for (std::size_t i = 0; i < count; ++i) {
+        *out++ = ',';
+        write_f10_5(out, values[i]);
+        out += f10_5_width;
+    }
+    return out;
+}
+
 std::size_t write_title_line(char* out, std::int32_t window) noexcept {
     // A free-format write: a blank before the text that starts the line, a
     // blank before the integer. The line stays far below the 80-character

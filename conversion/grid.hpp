@@ -106,6 +106,9 @@ public:
     [[nodiscard]] double rake(std::int32_t il, std::int32_t iw) const noexcept {
         return rake_[index(il, iw)];
     }
+    // Row iw, columns 1 to nl one after another.
+    [[nodiscard]] const double* slip_row(std::int32_t iw) const noexcept { return &slip_[index(1, iw)]; }
+    [[nodiscard]] const double* rake_row(std::int32_t iw) const noexcept { return &rake_[index(1, iw)]; }
 
 private:
     [[nodiscard]] std::size_t index(std::int32_t il, std::int32_t iw) const noexcept {
