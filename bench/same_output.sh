@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs two builds of the converter on the same generated inputs and compares
 # their outputs byte for byte: every style of make_example (E, F and D
-# formats, repeat counts, nulls), each with LF and with CR LF line ends.
+# formats, repeat counts, nulls), each with LF and with CR LF line ends, on
+# the example's grid and on a larger one, whose first 946 subfaults carry
+# other values.
 #
 #     bench/same_output.sh OLD_CONVERTER NEW_CONVERTER MAKE_EXAMPLE
 set -euo pipefail
@@ -16,11 +18,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 status=0
-for style in e f d repeat null; do
+for shape in "22 43" "31 57"; do
+ set -- $shape
+ for style in e f d repeat null; do
   for ends in "" --crlf; do
-    name="style ${style}${ends:+ crlf}"
+    name="grid $1x$2, style ${style}${ends:+ crlf}"
     mkdir -p "$work/old" "$work/new"
-    "$make_example" --style "$style" $ends > "$work/old/rateA.dat"
+    "$make_example" --rows "$1" --cols "$2" --style "$style" $ends > "$work/old/rateA.dat"
     cp "$work/old/rateA.dat" "$work/new/rateA.dat"
     (cd "$work/old" && "$old")
     (cd "$work/new" && "$new")
@@ -32,5 +36,6 @@ for style in e f d repeat null; do
     fi
     rm -rf "$work/old" "$work/new"
   done
+ done
 done
 exit $status
