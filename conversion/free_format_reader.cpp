@@ -1,5 +1,6 @@
 #include "free_format_reader.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -15,16 +16,25 @@ constexpr std::int64_t max_exponent = 99'999'999;
 bool is_blank(int c) noexcept { return c == ' ' || c == '\t'; }
 bool is_digit(int c) noexcept { return c >= '0' && c <= '9'; }
 
-// Bytes that may end a number read by the plain path: whatever comes after
-// them is the business of the step, not of the number.
-constexpr bool ends_plain_number(unsigned char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '/';
-}
-
 // The plain path scans a copy of this many bytes of the chunk, ended by a
 // NUL that stops every loop, and takes only numbers that end inside it.
 constexpr std::ptrdiff_t plain_window = 40;
 static_assert(plain_window <= max_significant_digits, "no digit of a plain number is dropped");
+
+// What each byte may be in a plain number, one bit per role.
+constexpr unsigned char blank_byte = 1;
+constexpr unsigned char digit_byte = 2;
+constexpr unsigned char nonzero_digit_byte = 4;
+constexpr unsigned char end_byte = 8;  // ends a plain number
+constexpr auto byte_roles = [] {
+    std::array<unsigned char, 256> roles{};
+    roles[' '] = roles['\t'] = blank_byte | end_byte;
+    roles['\n'] = roles['\r'] = roles[','] = roles['/'] = end_byte;
+    roles['0'] = digit_byte;
+    for (int c = '1'; c <= '9'; ++c) roles[static_cast<std::size_t>(c)] = digit_byte | nonzero_digit_byte;
+    return roles;
+}();
+unsigned role(const char* p) noexcept { return byte_roles[static_cast<unsigned char>(*p)]; }
 
 // The standard conversion of a whole plain number; false when it is out of
 // the double range. Kept apart, so that the scan around it stays light.
@@ -242,18 +252,17 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     w[plain_window] = '\0';
     const char* const base = cur_;
     const char* p = w;
-    while (is_blank(*p)) ++p;
+    while (role(p) & blank_byte) ++p;
     cur_ = base + (p - w);  // blanks go, whatever follows
     const bool negative = *p == '-';
     if (negative || *p == '+') ++p;
     const char* const digits = p;
-    // The digits or'ed together: 0x30 when every one is a 0.
-    unsigned seen = 0;
-    while (is_digit(*p)) seen |= static_cast<unsigned char>(*p++);
+    unsigned seen = 0;  // the roles of the digits or'ed together
+    for (unsigned r; (r = role(p)) & digit_byte; ++p) seen |= r;
     std::ptrdiff_t count = p - digits;
     if (*p == '.') {
         const char* const point = p++;
-        while (is_digit(*p)) seen |= static_cast<unsigned char>(*p++);
+        for (unsigned r; (r = role(p)) & digit_byte; ++p) seen |= r;
         count += p - point - 1;
     }
     if (count == 0) return Plain::not_taken;
@@ -261,22 +270,22 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
         ++p;
         if (*p == '+' || *p == '-') ++p;
         const char* const exponent = p;
-        while (is_digit(*p)) ++p;
+        while (role(p) & digit_byte) ++p;
         // A long exponent may meet the grammar's limit: read_item's business.
         if (p == exponent || p - exponent > 4) return Plain::not_taken;
     }
     // The NUL at the end of the copy is no terminator: a number that runs
     // up to it may go on beyond the window.
-    if (!ends_plain_number(static_cast<unsigned char>(*p))) return Plain::not_taken;
+    if ((role(p) & end_byte) == 0) return Plain::not_taken;
     const char* const first = base + (digits - w);
     const char* const last = base + (p - w);
-    if ((seen & 0x0F) == 0) {
+    if ((seen & nonzero_digit_byte) == 0) {
         value = 0.0;  // all zeros: +0.0 whatever the sign
     } else if (!convert(first, last, negative, value)) {
         return Plain::not_taken;
     }
     const char* q = p;
-    while (is_blank(*q)) ++q;
+    while (role(q) & blank_byte) ++q;
     if (*q == '\0') {
         cur_ = last;
         return Plain::number;
