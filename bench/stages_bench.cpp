@@ -100,13 +100,15 @@ const rate::Grid& grid_for(int scale) {
     return *grid;
 }
 
+// Into a fresh grid each time, as a run of the converter does: the cost of
+// the grid's first touch grows with its size like the rest.
 void BM_Read(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const std::string path = input_for(scale);
-    rate::Grid grid(shape_of(scale));
     for (auto _ : state) {
+        rate::Grid grid(shape_of(scale));
         load(path, grid);
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(grid);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fs::file_size(path)));
