@@ -146,9 +146,19 @@ void write_f10_5(char* out, double value) noexcept {
 }
 
 char* write_f10_5_list(char* out, const double* values, std::size_t count) noexcept {
+    // Runs of one value are common in these tables (a rake of 90 wherever
+    // the 35-degree component is zero): a value with the bits of the one
+    // before it takes that field's characters.
+    std::uint64_t previous = 0;
     for (std::size_t i = 0; i < count; ++i) {
         *out++ = ',';
-        write_f10_5(out, values[i]);
+        const auto bits = std::bit_cast<std::uint64_t>(values[i]);
+        if (i > 0 && bits == previous) {
+            std::memcpy(out, out - 1 - f10_5_width, f10_5_width);
+        } else {
+            write_f10_5(out, values[i]);
+        }
+        previous = bits;
         out += f10_5_width;
     }
     return out;
