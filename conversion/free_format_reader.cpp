@@ -36,6 +36,26 @@ constexpr auto byte_roles = [] {
 }();
 unsigned role(const char* p) noexcept { return byte_roles[static_cast<unsigned char>(*p)]; }
 
+// Row n: n bytes of 0xFF, then zeros.
+constexpr auto prefix_masks = [] {
+    std::array<std::array<unsigned char, 16>, 17> masks{};
+    for (std::size_t n = 0; n <= 16; ++n) {
+        for (std::size_t i = 0; i < n; ++i) masks[n][i] = 0xFF;
+    }
+    return masks;
+}();
+
+// Whether the 16 bytes at `text` agree with `pattern` wherever `mask` is set.
+bool same_masked(const char* text, const unsigned char* pattern, const unsigned char* mask) noexcept {
+    std::uint64_t t[2];
+    std::uint64_t p[2];
+    std::uint64_t m[2];
+    std::memcpy(t, text, sizeof t);
+    std::memcpy(p, pattern, sizeof p);
+    std::memcpy(m, mask, sizeof m);
+    return (((t[0] ^ p[0]) & m[0]) | ((t[1] ^ p[1]) & m[1])) == 0;
+}
+
 // The standard conversion of a whole plain number; false when it is out of
 // the double range. Kept apart, so that the scan around it stays light.
 [[gnu::noinline]] bool convert(const char* first, const char* last, bool negative,
@@ -246,7 +266,9 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
 // by the whole grammar; only blanks have been consumed then.
 [[gnu::always_inline]] inline FreeFormatReader::Plain FreeFormatReader::read_plain_number(
     double& value) noexcept {
-    if (end_ - cur_ < plain_window) return Plain::not_taken;
+    // The chunk holds 16 bytes past the window: the comparison with the
+    // latest number may load them.
+    if (end_ - cur_ < plain_window + 16) return Plain::not_taken;
     char w[plain_window + 1];
     std::memcpy(w, cur_, plain_window);
     w[plain_window] = '\0';
@@ -254,6 +276,16 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     const char* p = w;
     while (role(p) & blank_byte) ++p;
     cur_ = base + (p - w);  // blanks go, whatever follows
+    const char* const start = p;
+    // The same bytes as the latest number, and a byte that ends a number
+    // after them: the same number, of the same value.
+    if (const int n = last_plain_.size;
+        n != 0 && p - w + n < plain_window && (role(p + n) & end_byte) != 0 &&
+        same_masked(cur_, last_plain_.text, last_plain_.mask)) {
+        value = last_plain_.value;
+        p += n;
+        return after_plain_number(w, base, p);
+    }
     const bool negative = *p == '-';
     if (negative || *p == '+') ++p;
     const char* const digits = p;
@@ -284,6 +316,22 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     } else if (!convert(first, last, negative, value)) {
         return Plain::not_taken;
     }
+    if (const auto n = p - start; n <= 16) {
+        std::memcpy(last_plain_.text, cur_, sizeof last_plain_.text);
+        std::memcpy(last_plain_.mask, prefix_masks[static_cast<std::size_t>(n)].data(),
+                    sizeof last_plain_.mask);
+        last_plain_.size = static_cast<int>(n);
+        last_plain_.value = value;
+    }
+    return after_plain_number(w, base, p);
+}
+
+// `p` is just after a plain number in the copy `w` of the chunk from `base`
+// on: the blanks after it and a comma, its separator, are consumed too when
+// they end inside the window.
+[[gnu::always_inline]] inline FreeFormatReader::Plain FreeFormatReader::after_plain_number(
+    const char* w, const char* base, const char* p) noexcept {
+    const char* const last = base + (p - w);
     const char* q = p;
     while (role(q) & blank_byte) ++q;
     if (*q == '\0') {

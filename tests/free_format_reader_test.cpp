@@ -315,7 +315,8 @@ TEST(FreeFormatNumbers, AgreeWithStrtod) {
 
 // Input in one large chunk and input one byte at a time must read the same:
 // values bit for bit, failures and their places. Random lines of numbers of
-// every shape, nulls, repeats and bad items, with every separator.
+// every shape, runs of one number, nulls, repeats and bad items, with every
+// separator.
 TEST(FreeFormatNumbers, LargeChunksAgreeWithSingleBytes) {
     const std::string items[] = {
         "0", "-0", "+5", "5.", ".5", "-.5", "007.250", "12", "-3.25",
@@ -324,9 +325,11 @@ TEST(FreeFormatNumbers, LargeChunksAgreeWithSingleBytes) {
         "1E99999", "1e400", "-1e400", "1e-400", "-1e-400", "4.9e-324", "2.2250738585072011e-308",
         "1.7976931348623157e308", "0.000000000000000000000000000000000000001",
         forty_nines, forty_nines + "9", "1" + std::string(45, '0'), "." + forty_nines,
-        "3*2.5", "2*", "2*-1.5E2", "", "1.5Q3", "x", "1.5E", "-", "1\xC3",
+        "1.5", "-1.5", "15", "0.0", "1.50", "3*2.5", "2*", "2*-1.5E2", "", "1.5Q3", "x", "1.5E",
+        "-", "1\xC3",
     };
     const std::string separators[] = {" ", "  ", "\t", ",", " , ", ",,", "\n", "\r\n", " /", "\r"};
+    std::size_t pick = 0;
     unsigned state = 20261215;
     auto next = [&state](unsigned n) {
         state = state * 1103515245U + 12345U;
@@ -338,8 +341,11 @@ TEST(FreeFormatNumbers, LargeChunksAgreeWithSingleBytes) {
         for (int line = 0; line < 12; ++line) {
             const unsigned count = 1 + next(12);
             for (unsigned i = 0; i < count; ++i) {
-                // bad items seldom, so that most rounds run to the end
-                const unsigned pick = next(100) < 97 ? next(std::size(items) - 5) : next(std::size(items));
+                // runs of one item often, bad items seldom, so that most
+                // rounds run to the end
+                if (next(3) != 0) {
+                    pick = next(100) < 97 ? next(std::size(items) - 5) : next(std::size(items));
+                }
                 text += items[pick];
                 text += i + 1 < count ? separators[next(std::size(separators))] : "\n";
             }
