@@ -257,13 +257,14 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     return ReadFailure::none;
 }
 
-// The common shapes, [sign] digits [. digits] [E|e [sign] digits], after
+// The common shapes, [sign] digits [. digits] [E|e|D|d [sign] digits], after
 // blanks on the same line, ending at a blank, line end, comma or slash: the
-// text is then exactly what the standard conversion takes, and it is handed
-// over as it stands. The blanks after it and a comma, its separator, are
-// consumed too when they end inside the window. Anything else, and a value
-// out of the double range, is left to read_item, which gives the same value
-// by the whole grammar; only blanks have been consumed then.
+// text is then what the standard conversion takes (with e for a D), and it
+// is handed over as it stands, no digit dropped. The blanks after it and a
+// comma, its separator, are consumed too when they end inside the window.
+// Anything else, and a value out of the double range, is left to read_item,
+// which gives the same value by the whole grammar; only blanks have been
+// consumed then.
 [[gnu::always_inline]] inline FreeFormatReader::Plain FreeFormatReader::read_plain_number(
     double& value) noexcept {
     // The chunk holds 16 bytes past the window: the comparison with the
@@ -298,7 +299,8 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
         count += p - point - 1;
     }
     if (count == 0) return Plain::not_taken;
-    if (*p == 'E' || *p == 'e') {
+    char* const letter = w + (p - w);
+    if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') {
         ++p;
         if (*p == '+' || *p == '-') ++p;
         const char* const exponent = p;
@@ -309,11 +311,13 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     // The NUL at the end of the copy is no terminator: a number that runs
     // up to it may go on beyond the window.
     if ((role(p) & end_byte) == 0) return Plain::not_taken;
-    const char* const first = base + (digits - w);
-    const char* const last = base + (p - w);
     if ((seen & nonzero_digit_byte) == 0) {
         value = 0.0;  // all zeros: +0.0 whatever the sign
-    } else if (!convert(first, last, negative, value)) {
+    } else if (*letter == 'D' || *letter == 'd') {
+        // The standard conversion knows E only: the copy gets one.
+        *letter = 'e';
+        if (!convert(digits, p, negative, value)) return Plain::not_taken;
+    } else if (!convert(base + (digits - w), base + (p - w), negative, value)) {
         return Plain::not_taken;
     }
     if (const auto n = p - start; n <= 16) {
