@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 
-
 namespace rate {
 
 namespace {
@@ -122,7 +121,6 @@ int FreeFormatReader::skip_blanks() noexcept {
 // Returns the first byte of the next item, end_of_input, or lone_cr for a CR
 // that does not start a line end (it is consumed; its place is kept).
 int FreeFormatReader::skip_blanks_and_line_ends() noexcept {
-    while (cur_ != end_ && *cur_ == ' ') ++cur_;
     for (;;) {
         int c = peek();
         if (is_blank(c)) {
@@ -299,7 +297,7 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
         count += p - point - 1;
     }
     if (count == 0) return Plain::not_taken;
-    char* const letter = w + (p - w);
+    char* const letter = w + (p - w);  // of the exponent, if any
     if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') {
         ++p;
         if (*p == '+' || *p == '-') ++p;

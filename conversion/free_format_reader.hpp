@@ -92,8 +92,8 @@ private:
     // The text of the latest plain number, up to 16 bytes, and its value:
     // runs of one number (zeros, mostly) are read by comparing bytes.
     struct LastPlain {
-        unsigned char text[16];
-        unsigned char mask[16];  // 0xFF over the text's bytes
+        unsigned char text[16]{};
+        unsigned char mask[16]{};  // 0xFF over the text's bytes
         int size = 0;            // 0: none yet
         double value = 0.0;
     } last_plain_;
