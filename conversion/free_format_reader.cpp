@@ -55,13 +55,31 @@ bool same_masked(const char* text, const unsigned char* pattern, const unsigned 
     return (((t[0] ^ p[0]) & m[0]) | ((t[1] ^ p[1]) & m[1])) == 0;
 }
 
-// The standard conversion of a whole plain number; false when it is out of
-// the double range. Kept apart, so that the scan around it stays light.
-[[gnu::noinline]] bool convert(const char* first, const char* last, bool negative,
+// The standard conversion of a plain number whose mantissa is `whole`
+// digits, then `fraction` digits after a point (16 at most each, with 16
+// readable bytes after their first), and whose exponent is `exponent`. It is
+// handed the same value as its digits, the point and trailing zeros gone,
+// and a power of ten, which is the text it reads fastest. False when the
+// value is out of the double range.
+[[gnu::noinline]] bool convert(const char* whole, int whole_size, const char* fraction,
+                               int fraction_size, int exponent, bool negative,
                                double& value) noexcept {
+    char text[48];
+    std::memcpy(text, whole, 16);
+    std::memcpy(text + whole_size, fraction, 16);
+    int size = whole_size + fraction_size;
+    int first = 0;
+    while (text[first] == '0') ++first;  // some digit is not
+    int power = exponent - fraction_size;
+    while (text[size - 1] == '0') {
+        --size;
+        ++power;
+    }
+    text[size++] = 'e';
+    char* const end = std::to_chars(text + size, text + sizeof text, power).ptr;
     double v = 0.0;
-    const auto [end, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc{} || end != last) return false;
+    const auto [stop, ec] = std::from_chars(text + first, end, v);
+    if (ec != std::errc{} || stop != end) return false;
     value = negative ? -v : v;
     return true;
 }
@@ -256,21 +274,23 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
 }
 
 // The common shapes, [sign] digits [. digits] [E|e|D|d [sign] digits], after
-// blanks on the same line, ending at a blank, line end, comma or slash: the
-// text is then what the standard conversion takes (with e for a D), and it
-// is handed over as it stands, no digit dropped. The blanks after it and a
-// comma, its separator, are consumed too when they end inside the window.
-// Anything else, and a value out of the double range, is left to read_item,
-// which gives the same value by the whole grammar; only blanks have been
-// consumed then.
+// blanks on the same line, ending at a blank, line end, comma or slash, with
+// no digit to drop: the standard conversion is handed the same value, as
+// digits and a power of ten. The blanks after the number and a comma, its
+// separator, are consumed too when they end inside the window. Anything
+// else, and a value out of the double range, is left to read_item, which
+// gives the same value by the whole grammar; only blanks have been consumed
+// then.
 [[gnu::always_inline]] inline FreeFormatReader::Plain FreeFormatReader::read_plain_number(
     double& value) noexcept {
     // The chunk holds 16 bytes past the window: the comparison with the
     // latest number may load them.
     if (end_ - cur_ < plain_window + 16) return Plain::not_taken;
-    char w[plain_window + 1];
+    // NULs after the copy: they stop every scan, and the digits handed on
+    // may be read 16 bytes at a time.
+    char w[plain_window + 16];
     std::memcpy(w, cur_, plain_window);
-    w[plain_window] = '\0';
+    std::memset(w + plain_window, 0, 16);
     const char* const base = cur_;
     const char* p = w;
     while (role(p) & blank_byte) ++p;
@@ -290,32 +310,33 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     const char* const digits = p;
     unsigned seen = 0;  // the roles of the digits or'ed together
     for (unsigned r; (r = role(p)) & digit_byte; ++p) seen |= r;
-    std::ptrdiff_t count = p - digits;
+    const auto whole_size = static_cast<int>(p - digits);
+    const char* fraction = p;
+    int fraction_size = 0;
     if (*p == '.') {
-        const char* const point = p++;
+        fraction = ++p;
         for (unsigned r; (r = role(p)) & digit_byte; ++p) seen |= r;
-        count += p - point - 1;
+        fraction_size = static_cast<int>(p - fraction);
     }
-    if (count == 0) return Plain::not_taken;
-    char* const letter = w + (p - w);  // of the exponent, if any
+    if (whole_size + fraction_size == 0) return Plain::not_taken;
+    int exponent = 0;
     if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') {
         ++p;
-        if (*p == '+' || *p == '-') ++p;
-        const char* const exponent = p;
-        while (role(p) & digit_byte) ++p;
+        const bool minus = *p == '-';
+        if (minus || *p == '+') ++p;
+        const char* const exponent_digits = p;
+        for (; role(p) & digit_byte; ++p) exponent = exponent * 10 + (*p - '0');
         // A long exponent may meet the grammar's limit: read_item's business.
-        if (p == exponent || p - exponent > 4) return Plain::not_taken;
+        if (p == exponent_digits || p - exponent_digits > 4) return Plain::not_taken;
+        if (minus) exponent = -exponent;
     }
     // The NUL at the end of the copy is no terminator: a number that runs
     // up to it may go on beyond the window.
     if ((role(p) & end_byte) == 0) return Plain::not_taken;
     if ((seen & nonzero_digit_byte) == 0) {
         value = 0.0;  // all zeros: +0.0 whatever the sign
-    } else if (*letter == 'D' || *letter == 'd') {
-        // The standard conversion knows E only: the copy gets one.
-        *letter = 'e';
-        if (!convert(digits, p, negative, value)) return Plain::not_taken;
-    } else if (!convert(base + (digits - w), base + (p - w), negative, value)) {
+    } else if (whole_size > 16 || fraction_size > 16 ||
+               !convert(digits, whole_size, fraction, fraction_size, exponent, negative, value)) {
         return Plain::not_taken;
     }
     if (const auto n = p - start; n <= 16) {
