@@ -55,8 +55,19 @@ bool same_masked(const char* text, const unsigned char* pattern, const unsigned 
     return (((t[0] ^ p[0]) & m[0]) | ((t[1] ^ p[1]) & m[1])) == 0;
 }
 
+// The standard conversion of the text of a plain number with no exponent,
+// as it stands.
+[[gnu::noinline]] bool convert(const char* first, const char* last, bool negative,
+                               double& value) noexcept {
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc{} || end != last) return false;
+    value = negative ? -v : v;
+    return true;
+}
+
 // The standard conversion of a plain number whose mantissa is `whole`
-// digits, then `fraction` digits after a point (16 at most each, with 16
+// digits, then `fraction` digits after a point (32 at most each, with 32
 // readable bytes after their first), and whose exponent is `exponent`. It is
 // handed the same value as its digits, the point and trailing zeros gone,
 // and a power of ten, which is the text it reads fastest. False when the
@@ -64,9 +75,9 @@ bool same_masked(const char* text, const unsigned char* pattern, const unsigned 
 [[gnu::noinline]] bool convert(const char* whole, int whole_size, const char* fraction,
                                int fraction_size, int exponent, bool negative,
                                double& value) noexcept {
-    char text[48];
-    std::memcpy(text, whole, 16);
-    std::memcpy(text + whole_size, fraction, 16);
+    char text[80];
+    std::memcpy(text, whole, 32);
+    std::memcpy(text + whole_size, fraction, 32);
     int size = whole_size + fraction_size;
     int first = 0;
     while (text[first] == '0') ++first;  // some digit is not
@@ -287,10 +298,10 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     // latest number may load them.
     if (end_ - cur_ < plain_window + 16) return Plain::not_taken;
     // NULs after the copy: they stop every scan, and the digits handed on
-    // may be read 16 bytes at a time.
-    char w[plain_window + 16];
+    // may be read 32 bytes at a time.
+    char w[plain_window + 32];
     std::memcpy(w, cur_, plain_window);
-    std::memset(w + plain_window, 0, 16);
+    std::memset(w + plain_window, 0, 32);
     const char* const base = cur_;
     const char* p = w;
     while (role(p) & blank_byte) ++p;
@@ -320,7 +331,8 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     }
     if (whole_size + fraction_size == 0) return Plain::not_taken;
     int exponent = 0;
-    if (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd') {
+    const bool has_exponent = *p == 'E' || *p == 'e' || *p == 'D' || *p == 'd';
+    if (has_exponent) {
         ++p;
         const bool minus = *p == '-';
         if (minus || *p == '+') ++p;
@@ -335,7 +347,9 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     if ((role(p) & end_byte) == 0) return Plain::not_taken;
     if ((seen & nonzero_digit_byte) == 0) {
         value = 0.0;  // all zeros: +0.0 whatever the sign
-    } else if (whole_size > 16 || fraction_size > 16 ||
+    } else if (!has_exponent) {
+        if (!convert(base + (digits - w), base + (p - w), negative, value)) return Plain::not_taken;
+    } else if (whole_size > 32 || fraction_size > 32 ||
                !convert(digits, whole_size, fraction, fraction_size, exponent, negative, value)) {
         return Plain::not_taken;
     }
