@@ -30,6 +30,9 @@ inline constexpr std::size_t title_line_capacity = 64;
 
 void write_i2(char* out, std::int64_t value) noexcept;
 void write_f10_5(char* out, double value) noexcept;
+// `count` F10.5 fields, each after a comma, from values[0] on; returns the
+// end of the last.
+char* write_f10_5_list(char* out, const double* values, std::size_t count) noexcept;
 // Returns the line's length; `out` holds title_line_capacity characters.
 std::size_t write_title_line(char* out, std::int32_t window) noexcept;
 

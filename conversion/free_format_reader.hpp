@@ -68,6 +68,9 @@ private:
     bool at_line_end(int c) noexcept;
     void skip_rest_of_line() noexcept;
 
+    enum class Plain : unsigned char { not_taken, number, number_and_separator };
+    Plain read_plain_number(double& value) noexcept;
+    Plain after_plain_number(const char* w, const char* base, const char* p) noexcept;
     ReadFailure read_item(Item& item) noexcept;
     int take_integer_digits(Mantissa& m, int c) noexcept;
     int take_fraction_digits(Mantissa& m, int c) noexcept;
@@ -86,6 +89,14 @@ private:
     TextPosition failure_position_{};
     bool eof_ = false;
     int error_ = 0;
+    // The text of the latest plain number, up to 16 bytes, and its value:
+    // runs of one number (zeros, mostly) are read by comparing bytes.
+    struct LastPlain {
+        unsigned char text[16]{};
+        unsigned char mask[16]{};  // 0xFF over the text's bytes
+        int size = 0;            // 0: none yet
+        double value = 0.0;
+    } last_plain_;
 };
 
 }  // namespace rate

@@ -76,12 +76,19 @@ private:
                     static_cast<std::size_t>(shape_.nl + 1) * static_cast<std::size_t>(iw - 1));
     }
 
+    struct Free {
+        void operator()(double* p) const noexcept;
+    };
+    using Array = std::unique_ptr<double[], Free>;
+
     GridShape shape_;
-    // One zeroed allocation per array, made once at the start of the run.
-    std::unique_ptr<double[]> slp35_;
-    std::unique_ptr<double[]> slp125_;
-    std::unique_ptr<double[]> a1_;
-    std::unique_ptr<double[]> a2_;
+    // One zeroed allocation per array, made once at the start of the run:
+    // calloc, which takes fresh pages from the system as they are and does
+    // not write zeros over them.
+    Array slp35_;
+    Array slp125_;
+    Array a1_;
+    Array a2_;
 };
 
 // The two tables of one window, indexed (il, iw) with the same spare column
@@ -99,6 +106,9 @@ public:
     [[nodiscard]] double rake(std::int32_t il, std::int32_t iw) const noexcept {
         return rake_[index(il, iw)];
     }
+    // Row iw, columns 1 to nl one after another.
+    [[nodiscard]] const double* slip_row(std::int32_t iw) const noexcept { return &slip_[index(1, iw)]; }
+    [[nodiscard]] const double* rake_row(std::int32_t iw) const noexcept { return &rake_[index(1, iw)]; }
 
 private:
     [[nodiscard]] std::size_t index(std::int32_t il, std::int32_t iw) const noexcept {

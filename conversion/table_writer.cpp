@@ -13,12 +13,13 @@ namespace {
 constexpr std::int32_t group_repeats = 100;
 
 // Writes `count` fields of `width`, each after `literal`, from the values
-// first .. first + count - 1 (`field(out, index)` writes one), on as many
-// lines as the group's repeat count needs. `lead` starts the first line.
-template <typename Field>
+// first .. first + count - 1, on as many lines as the group's repeat count
+// needs; `fields(out, first, n)` writes n of them with their literals and
+// returns their end. `lead` starts the first line.
+template <typename Fields>
 void write_group_lines(OutputUnit& unit, const char* format, std::string_view lead,
                        std::string_view literal, std::size_t width, std::int32_t count,
-                       Field field) {
+                       Fields fields) {
     std::int32_t next = 1;
     std::string_view start = lead;
     do {
@@ -31,12 +32,8 @@ void write_group_lines(OutputUnit& unit, const char* format, std::string_view le
             std::memcpy(p, start.data(), start.size());
             p += start.size();
         }
-        for (std::int32_t i = 0; i < on_line; ++i, ++next) {
-            std::memcpy(p, literal.data(), literal.size());
-            p += literal.size();
-            field(p, next);
-            p += width;
-        }
+        p = fields(p, next, on_line);
+        next += on_line;
         // Values ran out inside the group: its literal comes once more.
         if (on_line < group_repeats) {
             std::memcpy(p, literal.data(), literal.size());
@@ -49,15 +46,25 @@ void write_group_lines(OutputUnit& unit, const char* format, std::string_view le
 
 void write_header(OutputUnit& unit, const char* format, std::string_view name, std::int32_t nl) {
     write_group_lines(unit, format, name, ",L", i2_width, nl,
-                      [](char* out, std::int32_t il) { write_i2(out, il); });
+                      [](char* out, std::int32_t first, std::int32_t n) {
+                          for (std::int32_t il = first; il < first + n; ++il) {
+                              *out++ = ',';
+                              *out++ = 'L';
+                              write_i2(out, il);
+                              out += i2_width;
+                          }
+                          return out;
+                      });
 }
 
-template <typename Value>
-void write_row(OutputUnit& unit, std::int32_t iw, std::int32_t nl, Value value) {
+// `row` holds the row's values, columns 1 to nl one after another.
+void write_row(OutputUnit& unit, std::int32_t iw, std::int32_t nl, const double* row) {
     char lead[1 + i2_width] = {'W'};
     write_i2(lead + 1, iw);
     write_group_lines(unit, format_1100, {lead, sizeof lead}, ",", f10_5_width, nl,
-                      [&](char* out, std::int32_t il) { write_f10_5(out, value(il)); });
+                      [row](char* out, std::int32_t first, std::int32_t n) {
+                          return write_f10_5_list(out, row + (first - 1), static_cast<std::size_t>(n));
+                      });
 }
 
 }  // namespace
@@ -69,11 +76,11 @@ void write_window(std::int32_t window, const WindowTables& tables, OutputUnit& u
 
     write_header(unit, format_1000, "slip", shape.nl);
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-        write_row(unit, iw, shape.nl, [&](std::int32_t il) { return tables.slip(il, iw); });
+        write_row(unit, iw, shape.nl, tables.slip_row(iw));
     }
     write_header(unit, format_1020, "rake", shape.nl);
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-        write_row(unit, iw, shape.nl, [&](std::int32_t il) { return tables.rake(il, iw); });
+        write_row(unit, iw, shape.nl, tables.rake_row(iw));
     }
 }
 

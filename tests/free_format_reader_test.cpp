@@ -318,6 +318,55 @@ TEST(FreeFormatNumbers, AgreeWithStrtod) {
     }
 }
 
+// Input in one large chunk and input one byte at a time must read the same:
+// values bit for bit, failures and their places. Random lines of numbers of
+// every shape, runs of one number, nulls, repeats and bad items, with every
+// separator.
+TEST(FreeFormatNumbers, LargeChunksAgreeWithSingleBytes) {
+    const std::string items[] = {
+        "0", "-0", "+5", "5.", ".5", "-.5", "007.250", "12", "-3.25",
+        "1.5E3", "1.5e-3", "-2.5E+03", "2.4000000E+00", "-1.2345678E-03", "0.0000000E+00",
+        "-0.0000000E+00", "1.5D3", "1.5d-3", "1.5+3", "1.5-3", "1E0000", "1E12345",
+        "1E99999", "1e400", "-1e400", "1e-400", "-1e-400", "4.9e-324", "2.2250738585072011e-308",
+        "1.7976931348623157e308", "0.000000000000000000000000000000000000001",
+        forty_nines, forty_nines + "9", "1" + std::string(45, '0'), "." + forty_nines,
+        "1.5", "-1.5", "15", "0.0", "1.50", "3*2.5", "2*", "2*-1.5E2", "", "1.5Q3", "x", "1.5E",
+        "-", "1\xC3",
+    };
+    const std::string separators[] = {" ", "  ", "\t", ",", " , ", ",,", "\n", "\r\n", " /", "\r"};
+    std::size_t pick = 0;
+    unsigned state = 20261215;
+    auto next = [&state](unsigned n) {
+        state = state * 1103515245U + 12345U;
+        return (state >> 8) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        std::vector<int> steps;
+        for (int line = 0; line < 12; ++line) {
+            const unsigned count = 1 + next(12);
+            for (unsigned i = 0; i < count; ++i) {
+                // runs of one item often, bad items seldom, so that most
+                // rounds run to the end
+                if (next(3) != 0) {
+                    pick = next(100) < 97 ? next(std::size(items) - 5) : next(std::size(items));
+                }
+                text += items[pick];
+                text += i + 1 < count ? separators[next(std::size(separators))] : "\n";
+            }
+            steps.push_back(static_cast<int>(next(11)));
+        }
+        const Outcome whole = read_steps(text, steps);
+        const Outcome bytes = read_steps(text, steps, 1);
+        const std::string where = testing::PrintToString(text);
+        ASSERT_EQ(whole.failure, bytes.failure) << where;
+        ASSERT_TRUE(same_bits(whole.values, bytes.values))
+            << where << "\nwhole: " << show(whole.values) << "\nbytes: " << show(bytes.values);
+        ASSERT_EQ(whole.position.line, bytes.position.line) << where;
+        ASSERT_EQ(whole.position.column, bytes.position.column) << where;
+    }
+}
+
 TEST(FreeFormatHugeInput, LongNumberAndLongLine) {
     // 100,000 digits before the point: the value keeps its magnitude.
     const std::string digits = std::string("1").append(99'999, '0');

@@ -1,0 +1,162 @@
+// The three stages of a conversion, each on the bundled example and on grids
+// 10 and 100 times larger (220 and 2,200 rows of 43 columns, so that every
+// line keeps its shape): reading (bytes of input per second), computing the
+// 47 windows, writing them (bytes of output per second). Equal rates at every
+// size mean a cost that grows linearly.
+//
+// The larger inputs come from make_example, written into a temporary folder
+// once per run and only when a benchmark needs them.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "grid.hpp"
+#include "input_unit.hpp"
+#include "io_state.hpp"
+#include "output_unit.hpp"
+#include "rate_file_reader.hpp"
+#include "slip_rake.hpp"
+#include "table_writer.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int32_t first_k = 2;
+constexpr std::int32_t last_k = rate::samples_per_series - 1;
+
+rate::GridShape shape_of(int scale) { return {rate::fixed_shape.nw * scale, rate::fixed_shape.nl}; }
+
+// A folder of our own under the system's temporary folder, removed at exit.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "rate-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    [[nodiscard]] const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+ScratchFolder& scratch() {
+    static ScratchFolder folder;
+    return folder;
+}
+
+std::string input_for(int scale) {
+    if (scale == 1) return EXAMPLE_INPUT;
+    static std::map<int, std::string> made;
+    if (auto it = made.find(scale); it != made.end()) return it->second;
+    const fs::path path = scratch().path() / ("rateA-x" + std::to_string(scale) + ".dat");
+    const std::string command = std::string(MAKE_EXAMPLE_PATH) + " --rows " +
+                                std::to_string(shape_of(scale).nw) + " > " + path.string();
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+    return made[scale] = path.string();
+}
+
+void load(const std::string& path, rate::Grid& grid) {
+    rate::InputUnit input;
+    if (input.open(path.c_str()) != 0 || !rate::read_rate_file(input, grid).ok()) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    input.close();
+}
+
+// The grid of each size, read once and kept for the later stages.
+const rate::Grid& grid_for(int scale) {
+    static std::map<int, std::unique_ptr<rate::Grid>> grids;
+    auto& grid = grids[scale];
+    if (!grid) {
+        grid = std::make_unique<rate::Grid>(shape_of(scale));
+        load(input_for(scale), *grid);
+    }
+    return *grid;
+}
+
+// Into a fresh grid each time, as a run of the converter does: the cost of
+// the grid's first touch grows with its size like the rest.
+void BM_Read(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const std::string path = input_for(scale);
+    for (auto _ : state) {
+        rate::Grid grid(shape_of(scale));
+        load(path, grid);
+        benchmark::DoNotOptimize(grid);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(path)));
+}
+
+void BM_Compute(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const rate::Grid& grid = grid_for(scale);
+    rate::WindowTables tables(grid.shape());
+    const double pi = rate::compute_pi();
+    for (auto _ : state) {
+        for (std::int32_t k = first_k; k <= last_k; ++k) {
+            rate::compute_slip_rake(grid, k, pi, tables);
+            benchmark::ClobberMemory();
+        }
+    }
+    const rate::GridShape shape = grid.shape();
+    // items: one slip and rake pair of one subfault in one window
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * shape.nw * shape.nl *
+                            (last_k - first_k + 1));
+}
+
+void BM_Write(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const rate::Grid& grid = grid_for(scale);
+    const double pi = rate::compute_pi();
+    std::vector<rate::WindowTables> windows;
+    for (std::int32_t k = first_k; k <= last_k; ++k) {
+        windows.emplace_back(grid.shape());
+        rate::compute_slip_rake(grid, k, pi, windows.back());
+    }
+    const std::string path = (scratch().path() / "rateA-out5.csv").string();
+    for (auto _ : state) {
+        rate::OutputUnit output(path.c_str());
+        output.open(rate::list_read);
+        for (std::int32_t k = first_k; k <= last_k; ++k) {
+            rate::write_window(k - 1, windows[static_cast<std::size_t>(k - first_k)], output);
+        }
+        output.close();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(path)));
+}
+
+BENCHMARK(BM_Read)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compute)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
