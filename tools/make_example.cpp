@@ -108,8 +108,14 @@ private:
                 if (std::strtod(buf, nullptr) == x) break;
             }
             std::printf(" %s", buf);
-        } else if (o_.style == "null" && x == 0.0) {
-            std::fputs(" ,", stdout);
+        } else if (o_.style == "null") {
+            // Every value brings its own comma: a comma after a value and
+            // blanks is that value's separator, never a null.
+            if (x == 0.0) {
+                std::fputs(" ,", stdout);
+            } else {
+                std::printf("% .7E,", x);
+            }
         } else if (o_.style == "d") {
             char buf[40];
             std::snprintf(buf, sizeof buf, "% .7E", x);
@@ -127,6 +133,8 @@ private:
             if (run > 1) std::printf(" %zu*", run);
             if (run > 1 && v[i] == 0.0) {
                 std::fputs(" ", stdout);  // r* and a blank: r nulls, left at zero
+            } else if (run > 1) {
+                std::printf("%.7E", v[i]);  // directly after r*: a blank would mean nulls
             } else {
                 value(v[i]);
             }
