@@ -16,8 +16,9 @@ struct Transfer {
 
 inline constexpr const char* list_io = "list io";
 
-// Nothing transferred yet: the flags are all clear.
-inline constexpr Transfer no_transfer{nullptr, false, false, false, false};
+// Nothing transferred yet: every flag is clear but "external", which the
+// opening of a file unit records.
+inline constexpr Transfer no_transfer{nullptr, false, false, false, true};
 // A free-format read sets no access mode, so the record says "direct".
 inline constexpr Transfer list_read{list_io, true, false, true, true};
 // The first free-format write, refused before it starts.

@@ -35,6 +35,7 @@ std::uint64_t bits_of(double v) {
 struct Snapshot {
     RateReadResult result;
     std::vector<std::uint64_t> bits;
+    std::unique_ptr<Grid> grid;
 };
 
 template <typename Visit>
@@ -56,16 +57,6 @@ void for_each_element(const Grid& grid, Visit visit) {
     }
 }
 
-Snapshot read_snapshot(std::string_view text, GridShape shape, std::size_t chunk_size) {
-    Grid grid(shape);
-    MemorySource source(text, chunk_size);
-    Snapshot snap;
-    snap.result = read_rate_file(source, grid);
-    const Grid& g = grid;
-    for_each_element(g, [&](double v, bool, std::int32_t, std::int32_t) { snap.bits.push_back(bits_of(v)); });
-    return snap;
-}
-
 bool known_failure(ReadFailure f) {
     switch (f) {
         case ReadFailure::none:
@@ -79,10 +70,14 @@ bool known_failure(ReadFailure f) {
     return false;
 }
 
-void check_outcome(std::string_view text, GridShape shape, std::size_t chunk_size) {
-    Grid grid(shape);
+// Reads `text` and checks what any read must show.
+Snapshot read_snapshot(std::string_view text, GridShape shape, std::size_t chunk_size) {
+    Snapshot snap;
+    snap.grid = std::make_unique<Grid>(shape);
+    Grid& grid = *snap.grid;
     MemorySource source(text, chunk_size);
-    const RateReadResult r = read_rate_file(source, grid);
+    snap.result = read_rate_file(source, grid);
+    const RateReadResult& r = snap.result;
     require(known_failure(r.failure), "failure is one of the reader's report kinds");
     if (!r.ok()) {
         require(!failure_operation(r.failure).empty() && !failure_reason(r.failure, 0).empty(),
@@ -106,7 +101,9 @@ void check_outcome(std::string_view text, GridShape shape, std::size_t chunk_siz
         if (!r.ok() && (iw > r.iw || (iw == r.iw && il > r.il))) {
             require(bits_of(v) == 0, "nothing is stored after the failing subfault");
         }
+        snap.bits.push_back(bits_of(v));
     });
+    return snap;
 }
 
 void require_same(const Snapshot& a, const Snapshot& b, bool same_column, const char* property) {
@@ -172,7 +169,6 @@ std::string with_crlf(std::string_view text) {
 
 void check_read_properties(std::string_view text, const CheckOptions& options) {
     const GridShape shape = options.shape;
-    check_outcome(text, shape, 0);
     const Snapshot whole = read_snapshot(text, shape, 0);
     for (std::size_t chunk : options.chunk_sizes) {
         if (chunk == 0) break;
@@ -181,7 +177,6 @@ void check_read_properties(std::string_view text, const CheckOptions& options) {
 
     const std::string crlf = with_crlf(text);
     if (crlf.size() != text.size()) {
-        check_outcome(crlf, shape, 0);
         require_same(whole, read_snapshot(crlf, shape, 0), false, "CR LF reads like LF");
         if (options.chunk_sizes[0] != 0) {
             require_same(whole, read_snapshot(crlf, shape, options.chunk_sizes[0]), false,
@@ -195,10 +190,7 @@ void check_read_properties(std::string_view text, const CheckOptions& options) {
     extended += "9 9 9\n3*\r,/x\x80\n";
     require_same(whole, read_snapshot(extended, shape, 0), true, "text after the last block changes nothing");
 
-    Grid grid(shape);
-    MemorySource source(text);
-    (void)read_rate_file(source, grid);
-    const std::string again = write_back(grid);
+    const std::string again = write_back(*whole.grid);
     require_same(whole, read_snapshot(again, shape, 0), true, "a grid written back reads back the same");
 }
 
