@@ -288,7 +288,7 @@ std::vector<InputCase> input_cases() {
 
 class InputFaultTest : public FaultTest, public ::testing::WithParamInterface<InputCase> {};
 
-TEST_P(InputFaultTest, EndsAsSpecifiedAndLosesNothing) {
+TEST_P(InputFaultTest, EndsAsItMustAndLosesNothing) {
     const InputCase& c = GetParam();
     if (c.needs_permissions && !permissions_apply()) {
         GTEST_SKIP() << "running as root: file permissions do not stop reads or writes";
