@@ -3,8 +3,11 @@
 // in every case rateA.dat unchanged and rateA-out5.csv either untouched or
 // holding the output.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -374,6 +377,54 @@ TEST_F(FaultTest, FullDiskIsReportedAtTheFirstWrite) {
     EXPECT_TRUE(fs::is_symlink(dir / output_name));
     EXPECT_EQ(fs::read_symlink(dir / output_name), "/dev/full");
     EXPECT_EQ(read_file(dir / input_name), example());
+}
+
+// The converter with its files limited to `limit` bytes: a write beyond fails
+// with EFBIG (SIGXFSZ ignored), like a disk that fills up part-way.
+RunResult run_with_file_size_limit(const fs::path& dir, rlim_t limit) {
+    TempDir logs;
+    const int err_fd = ::open((logs / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null_fd = ::open("/dev/null", O_RDWR);
+        ::dup2(null_fd, 0);
+        ::dup2(null_fd, 1);
+        ::dup2(err_fd, 2);
+        const rlimit l{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &l);
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (::chdir(dir.c_str()) != 0) ::_exit(127);
+        ::execl(CONVERTER_PATH, CONVERTER_PATH, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(err_fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    RunResult r;
+    r.exited = WIFEXITED(status);
+    r.status = r.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    r.err = read_file(logs / "stderr");
+    return r;
+}
+
+TEST_F(FaultTest, DiskFullPartWayKeepsTheCompleteLinesThatReachedTheFile) {
+    // The first 64,660 bytes are written whole; the next buffer stops at
+    // 100,000, inside a line, and the failure is found at line 285.
+    const std::string kept = reference().substr(0, 99'731);
+    ASSERT_TRUE(kept.ends_with("\r\n"));
+    for (bool old_present : {false, true}) {
+        SCOPED_TRACE(old_present ? "over a longer old file" : "creating the file");
+        TempDir dir;
+        write_file(dir / input_name, example());
+        if (old_present) write_file(dir / output_name, std::string(150'000, '#'));
+        const RunResult r = run_with_file_size_limit(dir.path(), 100'000);
+        expect_abort(r, output_report("write", "File too large", "('W',I2,100(',',F10.5))",
+                                      "writing sequential formatted external"));
+        const std::string out = read_file(dir / output_name);
+        EXPECT_EQ(out.size(), kept.size());
+        EXPECT_TRUE(out == kept) << "not the complete lines written";
+        EXPECT_EQ(read_file(dir / input_name), example());
+    }
 }
 
 TEST_F(FaultTest, FolderThatMayNotBeWrittenGetsNoNewOutput) {
