@@ -1,7 +1,8 @@
 // Interrupts and termination requests at random moments of many runs: each
 // run ends with status 1 after its message (or completes, when the signal
 // comes too late), and rateA-out5.csv is either as it was before the run or a
-// prefix of the full output that ends with a complete line.
+// prefix of the full output that ends with a complete line. A floating-point
+// exception or abort signal ends the run the same way but with an abort.
 //
 // The moments are seeded; RATE_SIGNAL_SEED repeats a sequence. Signals are
 // sent only once the converter's handlers are in place (read from
@@ -127,13 +128,27 @@ protected:
     std::string full_;
 };
 
-TEST_F(SignalTest, InterruptOrTerminationLeavesTheOutputAsItWasOrAPrefix) {
+TEST_F(SignalTest, SignalAtARandomMomentLeavesTheOutputAsItWasOrAPrefix) {
     std::uint64_t seed = std::random_device{}();
     if (const char* s = std::getenv("RATE_SIGNAL_SEED")) seed = std::strtoull(s, nullptr, 10);
     std::cout << "signal test seed " << seed << " (RATE_SIGNAL_SEED repeats it)\n";
     std::mt19937_64 random(seed);
     TempDir logs;
-    const std::uint64_t handlers = bit(SIGINT) | bit(SIGTERM);
+    const std::uint64_t handlers = bit(SIGINT) | bit(SIGTERM) | bit(SIGFPE) | bit(SIGABRT);
+    struct Signal {
+        int number;
+        const char* name;
+        const char* message;
+        bool aborts;
+    };
+    // Interrupts and terminations are what users send; the other two are rarer.
+    const Signal signals[] = {{SIGINT, "SIGINT", "Interrupt\n", false},
+                              {SIGTERM, "SIGTERM", "Killed\n", false},
+                              {SIGINT, "SIGINT", "Interrupt\n", false},
+                              {SIGTERM, "SIGTERM", "Killed\n", false},
+                              {SIGFPE, "SIGFPE", "Floating Exception\n", true},
+                              {SIGABRT, "SIGABRT", "IOT Trap\n", true}};
+    int sent[std::size(signals)] = {};
 
     // How long a run lasts once its handlers are in place: the median of a few.
     std::vector<double> lasted;
@@ -160,11 +175,12 @@ TEST_F(SignalTest, InterruptOrTerminationLeavesTheOutputAsItWasOrAPrefix) {
     int runs = 0, untouched = 0, partial = 0, complete_interrupted = 0, finished_first = 0;
     const auto started = Clock::now();
     for (; runs < max_runs && Clock::now() - started < time_budget; ++runs) {
-        const int sig = random() % 2 == 0 ? SIGINT : SIGTERM;
+        const std::size_t which = random() % std::size(signals);
+        const Signal& sig = signals[which];
         const std::optional<std::string>& old = olds[random() % 3];
         const double delay_us = std::uniform_real_distribution<double>(0.0, span_us)(random);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", run " + std::to_string(runs) + ", " +
-                     (sig == SIGINT ? "SIGINT" : "SIGTERM") + " after " + std::to_string(delay_us) + " us");
+                     sig.name + " after " + std::to_string(delay_us) + " us");
 
         TempDir dir;
         write_file(dir / "rateA.dat", example_);
@@ -173,7 +189,7 @@ TEST_F(SignalTest, InterruptOrTerminationLeavesTheOutputAsItWasOrAPrefix) {
         const bool caught = wait_for_handlers(c.pid, handlers);
         if (caught) {
             std::this_thread::sleep_for(std::chrono::duration<double, std::micro>(delay_us));
-            ::kill(c.pid, sig);
+            ::kill(c.pid, sig.number);
         }
         const Ended e = reap(c.pid);
         const std::string err = read_file(c.err_path);
@@ -189,9 +205,15 @@ TEST_F(SignalTest, InterruptOrTerminationLeavesTheOutputAsItWasOrAPrefix) {
             continue;
         }
         ASSERT_TRUE(caught) << "the run ended before its handlers were seen";
-        ASSERT_TRUE(e.exited) << "ended by signal " << e.status;
-        ASSERT_EQ(e.status, 1);
-        ASSERT_EQ(err, sig == SIGINT ? "Interrupt\n" : "Killed\n");
+        if (sig.aborts) {
+            ASSERT_FALSE(e.exited) << "exit status " << e.status;
+            ASSERT_EQ(e.status, SIGABRT);
+        } else {
+            ASSERT_TRUE(e.exited) << "ended by signal " << e.status;
+            ASSERT_EQ(e.status, 1);
+        }
+        ASSERT_EQ(err, sig.message);
+        ++sent[which];
         if (old && out == *old) {
             ++untouched;
         } else if (!old && !has_output) {
@@ -208,7 +230,8 @@ TEST_F(SignalTest, InterruptOrTerminationLeavesTheOutputAsItWasOrAPrefix) {
               << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()
               << " ms (run length " << lasted[2] << " us): " << untouched << " ended before writing, " << partial
               << " left a prefix, " << complete_interrupted << " ended after the last line, " << finished_first
-              << " completed first\n";
+              << " completed first; interrupted by SIGINT " << sent[0] + sent[2] << ", SIGTERM "
+              << sent[1] + sent[3] << ", SIGFPE " << sent[4] << ", SIGABRT " << sent[5] << "\n";
     EXPECT_GE(runs, 20) << "too few runs within the time budget";
     EXPECT_GE(untouched + partial + complete_interrupted, runs / 4)
         << "too few runs were interrupted to show anything (seed " << seed << ")";
