@@ -31,7 +31,8 @@ std::uint64_t bits_of(double v) {
     return b;
 }
 
-// Every declared element of the four input arrays, spare ones included.
+// What a read gave: its outcome and the bits of every declared element of the
+// four input arrays, spare ones included.
 struct Snapshot {
     RateReadResult result;
     std::vector<std::uint64_t> bits;
