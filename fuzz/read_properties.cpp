@@ -1,0 +1,218 @@
+#include "read_properties.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "byte_source.hpp"
+#include "free_format_reader.hpp"
+#include "rate_file_reader.hpp"
+
+namespace rate::fuzz {
+
+namespace {
+
+[[noreturn]] void violated(const char* property, const char* detail = "") {
+    std::fprintf(stderr, "property violated: %s %s\n", property, detail);
+    std::abort();
+}
+
+void require(bool holds, const char* property, const char* detail = "") {
+    if (!holds) violated(property, detail);
+}
+
+std::uint64_t bits_of(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// What a read gave: its outcome and the bits of every declared element of the
+// four input arrays, spare ones included.
+struct Snapshot {
+    RateReadResult result;
+    std::vector<std::uint64_t> bits;
+    std::unique_ptr<Grid> grid;
+};
+
+template <typename Visit>
+void for_each_element(const Grid& grid, Visit visit) {
+    const GridShape s = grid.shape();
+    for (std::int32_t iw = 1; iw <= s.nw + 1; ++iw) {
+        for (std::int32_t il = 1; il <= s.nl + 1; ++il) {
+            const bool spare_subfault = iw > s.nw || il > s.nl;
+            for (std::int32_t k = 1; k <= samples_per_series + 1; ++k) {
+                const bool spare = spare_subfault || k > samples_per_series;
+                visit(grid.slp35(k, il, iw), spare, iw, il);
+                visit(grid.slp125(k, il, iw), spare, iw, il);
+            }
+            for (std::int32_t v = 1; v <= values_per_record; ++v) {
+                visit(grid.a1(v, il, iw), spare_subfault, iw, il);
+                visit(grid.a2(v, il, iw), spare_subfault, iw, il);
+            }
+        }
+    }
+}
+
+bool known_failure(ReadFailure f) {
+    switch (f) {
+        case ReadFailure::none:
+        case ReadFailure::list_in_end_of_file:
+        case ReadFailure::read_start_end_of_file:
+        case ReadFailure::invalid_number:
+        case ReadFailure::bad_repetition_count:
+        case ReadFailure::exponent_field: return true;
+        case ReadFailure::read_error: return false;  // memory never fails
+    }
+    return false;
+}
+
+// Reads `text` and checks what any read must show.
+Snapshot read_snapshot(std::string_view text, GridShape shape, std::size_t chunk_size) {
+    Snapshot snap;
+    snap.grid = std::make_unique<Grid>(shape);
+    Grid& grid = *snap.grid;
+    MemorySource source(text, chunk_size);
+    snap.result = read_rate_file(source, grid);
+    const RateReadResult& r = snap.result;
+    require(known_failure(r.failure), "failure is one of the reader's report kinds");
+    if (!r.ok()) {
+        require(!failure_operation(r.failure).empty() && !failure_reason(r.failure, 0).empty(),
+                "a failure has a report line");
+        require(r.iw >= 1 && r.iw <= shape.nw && r.il >= 1 && r.il <= shape.nl,
+                "failure names a subfault of the grid");
+        require(r.step >= 1 && r.step <= steps_per_block, "failure names a step of the block");
+        // A consumed line is never examined: only the start of its step can fail.
+        require(r.step < 8 || r.step > 9 || r.failure == ReadFailure::read_start_end_of_file,
+                "a consumed line fails only at its start");
+        std::int64_t lines = 1;
+        for (char c : text) lines += c == '\n';
+        require(r.position.line >= 1 && r.position.line <= lines && r.position.column >= 1,
+                "failure position lies in the text");
+    }
+    const Grid& g = grid;
+    for_each_element(g, [&](double v, bool spare, std::int32_t iw, std::int32_t il) {
+        if (spare) require(bits_of(v) == 0, "spare elements stay +0.0");
+        require(!std::isnan(v), "the reader never yields a NaN");
+        // Reading stops at the failure: later subfaults keep their zero.
+        if (!r.ok() && (iw > r.iw || (iw == r.iw && il > r.il))) {
+            require(bits_of(v) == 0, "nothing is stored after the failing subfault");
+        }
+        snap.bits.push_back(bits_of(v));
+    });
+    return snap;
+}
+
+void require_same(const Snapshot& a, const Snapshot& b, bool same_column, const char* property) {
+    require(a.result.failure == b.result.failure, property, "(failure kind)");
+    require(a.result.iw == b.result.iw && a.result.il == b.result.il && a.result.step == b.result.step,
+            property, "(failing subfault or step)");
+    require(a.result.position.line == b.result.position.line, property, "(failure line)");
+    if (same_column) require(a.result.position.column == b.result.position.column, property, "(failure column)");
+    require(a.bits == b.bits, property, "(values)");
+}
+
+void append_value(std::string& out, double v) {
+    if (std::isinf(v)) {
+        out += v < 0 ? "-1e999" : "1e999";
+    } else if (v == 0.0 && std::signbit(v)) {
+        out += "-1e-999";  // a minus zero only comes from an underflow
+    } else {
+        char buf[32];
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
+}
+
+// One step per line, the separators varying from subfault to subfault.
+std::string write_back(const Grid& grid) {
+    std::string out;
+    const GridShape s = grid.shape();
+    int n = 0;
+    for (std::int32_t iw = 1; iw <= s.nw; ++iw) {
+        for (std::int32_t il = 1; il <= s.nl; ++il, ++n) {
+            const char* sep = n % 3 == 0 ? " " : n % 3 == 1 ? "\t" : ",";
+            auto line = [&](auto value, int first, int count) {
+                for (int j = 0; j < count; ++j) {
+                    if (j > 0) out += sep;
+                    append_value(out, value(first + j));
+                }
+                out += '\n';
+            };
+            auto a1 = [&](int v) { return grid.a1(v, il, iw); };
+            auto a2 = [&](int v) { return grid.a2(v, il, iw); };
+            auto s35 = [&](int k) { return grid.slp35(k, il, iw); };
+            auto s125 = [&](int k) { return grid.slp125(k, il, iw); };
+            line(a1, 1, 5);
+            line(a2, 1, 5);
+            for (int k = 1; k <= 41; k += 10) line(s35, k, k == 41 ? 9 : 10);
+            out += "1*2*3 not read\n,/\n";
+            for (int k = 1; k <= 41; k += 10) line(s125, k, k == 41 ? 9 : 10);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string with_crlf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+void check_read_properties(std::string_view text, const CheckOptions& options) {
+    const GridShape shape = options.shape;
+    const Snapshot whole = read_snapshot(text, shape, 0);
+    for (std::size_t chunk : options.chunk_sizes) {
+        if (chunk == 0) break;
+        require_same(whole, read_snapshot(text, shape, chunk), true, "chunked reads agree");
+    }
+
+    const std::string crlf = with_crlf(text);
+    if (crlf.size() != text.size()) {
+        require_same(whole, read_snapshot(crlf, shape, 0), false, "CR LF reads like LF");
+        if (options.chunk_sizes[0] != 0) {
+            require_same(whole, read_snapshot(crlf, shape, options.chunk_sizes[0]), false,
+                         "CR LF in chunks reads like LF");
+        }
+    }
+
+    if (!whole.result.ok()) return;
+    std::string extended(text);
+    if (extended.empty() || extended.back() != '\n') extended += '\n';
+    extended += "9 9 9\n3*\r,/x\x80\n";
+    require_same(whole, read_snapshot(extended, shape, 0), true, "text after the last block changes nothing");
+
+    const std::string again = write_back(*whole.grid);
+    require_same(whole, read_snapshot(again, shape, 0), true, "a grid written back reads back the same");
+}
+
+void check_exact_steps(std::string_view text) {
+    static constexpr int counts[] = {5, 5, 10, 10, 10, 10, 9, 0, 0, 10, 10, 10, 10, 9};
+    // A NaN the reader cannot produce marks a destination left unchanged.
+    constexpr std::uint64_t untouched = 0x7ff8dead0000beefULL;
+    MemorySource source(text, 1);
+    FreeFormatReader reader(source);
+    for (int s = 0; s < 2 * steps_per_block; ++s) {
+        const int count = counts[s % steps_per_block];
+        std::unique_ptr<double[]> dest(new double[static_cast<std::size_t>(count)]);
+        for (int i = 0; i < count; ++i) std::memcpy(&dest[static_cast<std::size_t>(i)], &untouched, sizeof untouched);
+        const ReadFailure f = reader.read_step(dest.get(), count);
+        require(known_failure(f), "failure is one of the reader's report kinds");
+        for (int i = 0; i < count; ++i) {
+            const double v = dest[static_cast<std::size_t>(i)];
+            require(bits_of(v) == untouched || !std::isnan(v), "a destination gets a number or keeps its value");
+        }
+        if (f != ReadFailure::none) return;
+    }
+}
+
+}  // namespace rate::fuzz

@@ -1,0 +1,39 @@
+#pragma once
+// Properties every read of a rate file must have, whatever the bytes:
+//
+// - it fills the grid or stops with one of the reader's report kinds, at a
+//   subfault, step and text position that exist;
+// - nothing outside the grid in use is written, and no value is a NaN;
+// - the same bytes in chunks of any size read the same;
+// - the same bytes with CR LF line ends read the same as with LF;
+// - a grid that was read, written back one step per line, reads back to the
+//   same bits, and text after the last block changes nothing.
+//
+// A property that does not hold aborts with a message, which is what the
+// fuzzer saves as a crash and what fails a replayed regression input.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "grid.hpp"
+
+namespace rate::fuzz {
+
+struct CheckOptions {
+    GridShape shape;
+    // Chunk sizes to compare with the whole text in one chunk; 0 ends the list.
+    std::size_t chunk_sizes[6];
+};
+
+void check_read_properties(std::string_view text, const CheckOptions& options);
+
+// Drives the free-format reader step by step into buffers of exactly the
+// step's size, so that AddressSanitizer sees any write past a step.
+void check_exact_steps(std::string_view text);
+
+// "LF" becomes "CR LF" where no CR precedes it already.
+std::string with_crlf(std::string_view text);
+
+}  // namespace rate::fuzz
