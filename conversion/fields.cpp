@@ -33,7 +33,7 @@ constexpr auto two_digit_table = [] {
 }();
 
 // `value` below 100 as two digits.
-void put_two_digits(char* out, std::uint32_t value) noexcept {
+[[maybe_unused]] void put_two_digits(char* out, std::uint32_t value) noexcept {
     std::memcpy(out, &two_digit_table[2 * value], 2);
 }
 
