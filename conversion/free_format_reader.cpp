@@ -337,8 +337,10 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
         const bool minus = *p == '-';
         if (minus || *p == '+') ++p;
         const char* const exponent_digits = p;
-        for (; role(p) & digit_byte; ++p) exponent = exponent * 10 + (*p - '0');
         // A long exponent may meet the grammar's limit: read_item's business.
+        for (; role(p) & digit_byte; ++p) {
+            if (p - exponent_digits < 4) exponent = exponent * 10 + (*p - '0');
+        }
         if (p == exponent_digits || p - exponent_digits > 4) return Plain::not_taken;
         if (minus) exponent = -exponent;
     }
