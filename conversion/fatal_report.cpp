@@ -59,6 +59,9 @@ std::size_t format_report(char* out, std::string_view operation, std::string_vie
 }
 
 void fatal(std::string_view operation, std::string_view reason, const IoState& state) noexcept {
+    // An interrupt now would end the run with status 1 half-way through the
+    // closing; it waits, and the abort comes first.
+    const SignalHold hold;
     char text[report_capacity];
     write_all_to_stderr(text, format_report(text, operation, reason, state));
     close_all_units();

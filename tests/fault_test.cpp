@@ -32,7 +32,18 @@ const std::string input_name = "rateA.dat";
 const std::string output_name = "rateA-out5.csv";
 
 // Permissions do not stop root; those cases are skipped there.
-bool permissions_apply() { return ::geteuid() != 0; }
+// Runs where permissions bite: as root, the converter runs as user 65534,
+// for whom the folder is opened up to reading and searching.
+RunResult run_without_privileges(const fs::path& dir, fs::perms folder = fs::perms::owner_all |
+                                                                        fs::perms::group_read |
+                                                                        fs::perms::group_exec |
+                                                                        fs::perms::others_read |
+                                                                        fs::perms::others_exec) {
+    fs::permissions(dir, folder);
+    RunResult r = run_program(CONVERTER_PATH, {}, dir, /*unprivileged=*/true);
+    fs::permissions(dir, fs::perms::owner_all);
+    return r;
+}
 
 std::string input_report(const std::string& operation, const std::string& reason) {
     return operation + ": " + reason + "\napparent state: unit 11 named rateA.dat\n" +
@@ -293,9 +304,6 @@ class InputFaultTest : public FaultTest, public ::testing::WithParamInterface<In
 
 TEST_P(InputFaultTest, EndsAsItMustAndLosesNothing) {
     const InputCase& c = GetParam();
-    if (c.needs_permissions && !permissions_apply()) {
-        GTEST_SKIP() << "running as root: file permissions do not stop reads or writes";
-    }
     const std::string old_output = "an older table\r\nthat a failed run must keep\r\n";
     for (bool old_present : {false, true}) {
         SCOPED_TRACE(old_present ? "with an old output file" : "without an output file");
@@ -307,7 +315,8 @@ TEST_P(InputFaultTest, EndsAsItMustAndLosesNothing) {
         }
         if (old_present) write_file(dir / output_name, old_output);
 
-        const RunResult r = run_program(CONVERTER_PATH, {}, dir.path());
+        const RunResult r = c.needs_permissions ? run_without_privileges(dir.path())
+                                                : run_program(CONVERTER_PATH, {}, dir.path());
 
         if (input_before) {
             EXPECT_EQ(read_file(dir / input_name), *input_before) << "rateA.dat changed";
@@ -341,13 +350,12 @@ std::string output_report(const std::string& operation, const std::string& reaso
 }
 
 TEST_F(FaultTest, ReadOnlyOutputFileIsRefusedAtTheFirstWriteAndKept) {
-    if (!permissions_apply()) GTEST_SKIP() << "running as root: a read-only file can be written";
     TempDir dir;
     write_file(dir / input_name, example());
     const std::string old_output = "kept\r\n";
     write_file(dir / output_name, old_output);
     fs::permissions(dir / output_name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const RunResult r = run_program(CONVERTER_PATH, {}, dir.path());
+    const RunResult r = run_without_privileges(dir.path());
     expect_abort(r, output_report("list output start", "can't write file", "list io",
                                   "writing direct formatted external"));
     EXPECT_EQ(read_file(dir / output_name), old_output);
@@ -428,12 +436,11 @@ TEST_F(FaultTest, DiskFullPartWayKeepsTheCompleteLinesThatReachedTheFile) {
 }
 
 TEST_F(FaultTest, FolderThatMayNotBeWrittenGetsNoNewOutput) {
-    if (!permissions_apply()) GTEST_SKIP() << "running as root: any folder can be written";
     TempDir dir;
     write_file(dir / input_name, example());
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const RunResult r = run_program(CONVERTER_PATH, {}, dir.path());
-    fs::permissions(dir.path(), fs::perms::owner_all);
+    const RunResult r = run_without_privileges(
+        dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     expect_abort(r, output_report("open", "Permission denied", "list io", "reading direct formatted external"));
     EXPECT_FALSE(fs::exists(dir / output_name));
     EXPECT_EQ(read_file(dir / input_name), example());
