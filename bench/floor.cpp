@@ -41,7 +41,9 @@ int main() {
     int out = ::open("rateA-out5.csv", O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (out < 0) return 1;
     for (std::size_t i = 0; i < buffer_size; ++i) {
-        buffer[i] = i % line_bytes == line_bytes - 2 ? '\r' : i % line_bytes == line_bytes - 1 ? '\n' : ' ';
+        buffer[i] = i % line_bytes == line_bytes - 2   ? '\r'
+                    : i % line_bytes == line_bytes - 1 ? '\n'
+                                                       : ' ';
     }
     for (std::size_t left = output_bytes; left > 0;) {
         const std::size_t n = left < buffer_size ? left : buffer_size;

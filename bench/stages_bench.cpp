@@ -8,7 +8,6 @@
 // once per run and only when a benchmark needs them.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -36,7 +35,9 @@ namespace fs = std::filesystem;
 constexpr std::int32_t first_k = 2;
 constexpr std::int32_t last_k = rate::samples_per_series - 1;
 
-rate::GridShape shape_of(int scale) { return {rate::fixed_shape.nw * scale, rate::fixed_shape.nl}; }
+rate::GridShape shape_of(int scale) {
+    return {rate::fixed_shape.nw * scale, rate::fixed_shape.nl};
+}
 
 // A folder of our own under the system's temporary folder, removed at exit.
 class ScratchFolder {

@@ -18,7 +18,8 @@ void load(const char* path, Grid& grid) {
     }
     const RateReadResult result = read_rate_file(input, grid);
     if (!result.ok()) {
-        fatal(failure_operation(result.failure), failure_reason(result.failure, result.system_error),
+        fatal(failure_operation(result.failure),
+              failure_reason(result.failure, result.system_error),
               {input_unit_number, path, list_read});
     }
     input.close();

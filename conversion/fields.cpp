@@ -140,7 +140,8 @@ void write_f10_5(char* out, double value) noexcept {
         out[5] = static_cast<char>('0' + fraction / 10000);
         put_two_digits(out + 6, fraction / 100 % 100);
         put_two_digits(out + 8, fraction % 100);
-        for (int i = 0; i < blanks; ++i) out[i] = ' ';
+        for (int i = 0; i < blanks; ++i)
+            out[i] = ' ';
         if (minus) out[blanks - 1] = '-';
     }
 }
@@ -174,8 +175,8 @@ std::size_t write_title_line(char* out, std::int32_t window) noexcept {
     p += title_text.size();
     *p++ = ' ';
     char digits[12];
-    const std::uint64_t magnitude = window < 0 ? 0U - static_cast<std::uint64_t>(window)
-                                               : static_cast<std::uint64_t>(window);
+    const std::uint64_t magnitude =
+        window < 0 ? 0U - static_cast<std::uint64_t>(window) : static_cast<std::uint64_t>(window);
     char* d = digits_before(digits + sizeof digits, magnitude);
     if (window < 0) *--d = '-';
     const auto n = static_cast<std::size_t>(digits + sizeof digits - d);

@@ -12,8 +12,12 @@ namespace {
 constexpr int max_significant_digits = 40;
 constexpr std::int64_t max_exponent = 99'999'999;
 
-bool is_blank(int c) noexcept { return c == ' ' || c == '\t'; }
-bool is_digit(int c) noexcept { return c >= '0' && c <= '9'; }
+bool is_blank(int c) noexcept {
+    return c == ' ' || c == '\t';
+}
+bool is_digit(int c) noexcept {
+    return c >= '0' && c <= '9';
+}
 
 // The plain path scans a copy of this many bytes of the chunk, ended by a
 // NUL that stops every loop, and takes only numbers that end inside it.
@@ -30,22 +34,27 @@ constexpr auto byte_roles = [] {
     roles[' '] = roles['\t'] = blank_byte | end_byte;
     roles['\n'] = roles['\r'] = roles[','] = roles['/'] = end_byte;
     roles['0'] = digit_byte;
-    for (int c = '1'; c <= '9'; ++c) roles[static_cast<std::size_t>(c)] = digit_byte | nonzero_digit_byte;
+    for (int c = '1'; c <= '9'; ++c)
+        roles[static_cast<std::size_t>(c)] = digit_byte | nonzero_digit_byte;
     return roles;
 }();
-unsigned role(const char* p) noexcept { return byte_roles[static_cast<unsigned char>(*p)]; }
+unsigned role(const char* p) noexcept {
+    return byte_roles[static_cast<unsigned char>(*p)];
+}
 
 // Row n: n bytes of 0xFF, then zeros.
 constexpr auto prefix_masks = [] {
     std::array<std::array<unsigned char, 16>, 17> masks{};
     for (std::size_t n = 0; n <= 16; ++n) {
-        for (std::size_t i = 0; i < n; ++i) masks[n][i] = 0xFF;
+        for (std::size_t i = 0; i < n; ++i)
+            masks[n][i] = 0xFF;
     }
     return masks;
 }();
 
 // Whether the 16 bytes at `text` agree with `pattern` wherever `mask` is set.
-bool same_masked(const char* text, const unsigned char* pattern, const unsigned char* mask) noexcept {
+bool same_masked(const char* text, const unsigned char* pattern,
+                 const unsigned char* mask) noexcept {
     std::uint64_t t[2];
     std::uint64_t p[2];
     std::uint64_t m[2];
@@ -80,7 +89,8 @@ bool same_masked(const char* text, const unsigned char* pattern, const unsigned 
     std::memcpy(text + whole_size, fraction, 32);
     int size = whole_size + fraction_size;
     int first = 0;
-    while (text[first] == '0') ++first;  // some digit is not
+    while (text[first] == '0')
+        ++first;  // some digit is not
     int power = exponent - fraction_size;
     while (text[size - 1] == '0') {
         --size;
@@ -304,14 +314,15 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     std::memset(w + plain_window, 0, 32);
     const char* const base = cur_;
     const char* p = w;
-    while (role(p) & blank_byte) ++p;
+    while (role(p) & blank_byte)
+        ++p;
     cur_ = base + (p - w);  // blanks go, whatever follows
     const char* const start = p;
     // The same bytes as the latest number, and a byte that ends a number
     // after them: the same number, of the same value.
-    if (const int n = last_plain_.size;
-        n != 0 && p - w + n < plain_window && (role(p + n) & end_byte) != 0 &&
-        same_masked(cur_, last_plain_.text, last_plain_.mask)) {
+    if (const int n = last_plain_.size; n != 0 && p - w + n < plain_window &&
+                                        (role(p + n) & end_byte) != 0 &&
+                                        same_masked(cur_, last_plain_.text, last_plain_.mask)) {
         value = last_plain_.value;
         p += n;
         return after_plain_number(w, base, p);
@@ -320,13 +331,15 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     if (negative || *p == '+') ++p;
     const char* const digits = p;
     unsigned seen = 0;  // the roles of the digits or'ed together
-    for (unsigned r; (r = role(p)) & digit_byte; ++p) seen |= r;
+    for (unsigned r; (r = role(p)) & digit_byte; ++p)
+        seen |= r;
     const auto whole_size = static_cast<int>(p - digits);
     const char* fraction = p;
     int fraction_size = 0;
     if (*p == '.') {
         fraction = ++p;
-        for (unsigned r; (r = role(p)) & digit_byte; ++p) seen |= r;
+        for (unsigned r; (r = role(p)) & digit_byte; ++p)
+            seen |= r;
         fraction_size = static_cast<int>(p - fraction);
     }
     if (whole_size + fraction_size == 0) return Plain::not_taken;
@@ -372,7 +385,8 @@ ReadFailure FreeFormatReader::take_exponent(int c, std::int64_t& exponent,
     const char* w, const char* base, const char* p) noexcept {
     const char* const last = base + (p - w);
     const char* q = p;
-    while (role(q) & blank_byte) ++q;
+    while (role(q) & blank_byte)
+        ++q;
     if (*q == '\0') {
         cur_ = last;
         return Plain::number;
@@ -425,7 +439,8 @@ ReadFailure FreeFormatReader::read_item(Item& item) noexcept {
         std::int64_t exponent = 0;
         if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
             advance();
-            if (ReadFailure f = take_exponent(peek(), exponent, start); f != ReadFailure::none) return f;
+            if (ReadFailure f = take_exponent(peek(), exponent, start); f != ReadFailure::none)
+                return f;
         } else if (c == '+' || c == '-') {
             if (ReadFailure f = take_exponent(c, exponent, start); f != ReadFailure::none) return f;
         }

@@ -51,12 +51,12 @@ private:
     static constexpr int end_of_input = -1;
     static constexpr int lone_cr = -2;
 
-    int peek() noexcept {
-        return cur_ != end_ ? static_cast<unsigned char>(*cur_) : refill();
-    }
+    int peek() noexcept { return cur_ != end_ ? static_cast<unsigned char>(*cur_) : refill(); }
     void advance() noexcept { ++cur_; }
     int refill() noexcept;
-    [[nodiscard]] std::int64_t offset() const noexcept { return chunk_offset_ + (cur_ - chunk_begin_); }
+    [[nodiscard]] std::int64_t offset() const noexcept {
+        return chunk_offset_ + (cur_ - chunk_begin_);
+    }
     [[nodiscard]] TextPosition here() const noexcept { return {line_, offset() - line_start_ + 1}; }
     void start_line() noexcept {
         ++line_;
@@ -94,7 +94,7 @@ private:
     struct LastPlain {
         unsigned char text[16]{};
         unsigned char mask[16]{};  // 0xFF over the text's bytes
-        int size = 0;            // 0: none yet
+        int size = 0;              // 0: none yet
         double value = 0.0;
     } last_plain_;
 };

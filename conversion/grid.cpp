@@ -6,7 +6,9 @@
 namespace rate {
 
 namespace {
-std::size_t extent(std::int32_t in_use) { return static_cast<std::size_t>(in_use) + 1; }
+std::size_t extent(std::int32_t in_use) {
+    return static_cast<std::size_t>(in_use) + 1;
+}
 
 // All zero bits: +0.0 in every element, as the reader relies on.
 double* zeroed(std::size_t elements) {
@@ -16,7 +18,9 @@ double* zeroed(std::size_t elements) {
 }
 }  // namespace
 
-void Grid::Free::operator()(double* p) const noexcept { std::free(p); }
+void Grid::Free::operator()(double* p) const noexcept {
+    std::free(p);
+}
 
 Grid::Grid(GridShape shape)
     : shape_(shape),

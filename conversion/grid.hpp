@@ -43,10 +43,12 @@ public:
     double& a2(std::int32_t value, std::int32_t il, std::int32_t iw) noexcept {
         return a2_[record_index(value, il, iw)];
     }
-    [[nodiscard]] double slp35(std::int32_t sample, std::int32_t il, std::int32_t iw) const noexcept {
+    [[nodiscard]] double slp35(std::int32_t sample, std::int32_t il,
+                               std::int32_t iw) const noexcept {
         return slp35_[series_index(sample, il, iw)];
     }
-    [[nodiscard]] double slp125(std::int32_t sample, std::int32_t il, std::int32_t iw) const noexcept {
+    [[nodiscard]] double slp125(std::int32_t sample, std::int32_t il,
+                                std::int32_t iw) const noexcept {
         return slp125_[series_index(sample, il, iw)];
     }
     [[nodiscard]] double a1(std::int32_t value, std::int32_t il, std::int32_t iw) const noexcept {
@@ -107,8 +109,12 @@ public:
         return rake_[index(il, iw)];
     }
     // Row iw, columns 1 to nl one after another.
-    [[nodiscard]] const double* slip_row(std::int32_t iw) const noexcept { return &slip_[index(1, iw)]; }
-    [[nodiscard]] const double* rake_row(std::int32_t iw) const noexcept { return &rake_[index(1, iw)]; }
+    [[nodiscard]] const double* slip_row(std::int32_t iw) const noexcept {
+        return &slip_[index(1, iw)];
+    }
+    [[nodiscard]] const double* rake_row(std::int32_t iw) const noexcept {
+        return &rake_[index(1, iw)];
+    }
 
 private:
     [[nodiscard]] std::size_t index(std::int32_t il, std::int32_t iw) const noexcept {

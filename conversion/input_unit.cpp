@@ -13,7 +13,9 @@ namespace rate {
 InputUnit::InputUnit(std::size_t buffer_size)
     : buffer_(new char[buffer_size]), buffer_size_(buffer_size) {}
 
-InputUnit::~InputUnit() { close(); }
+InputUnit::~InputUnit() {
+    close();
+}
 
 int InputUnit::open(const char* path) noexcept {
     // Read-only: the unit never writes, so it asks for no more.

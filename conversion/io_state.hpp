@@ -23,7 +23,9 @@ inline constexpr Transfer list_read{list_io, true, false, true, true};
 // The first free-format write, refused before it starts.
 inline constexpr Transfer list_write_start{list_io, false, false, true, true};
 // A line that was handed to the file and did not reach it.
-constexpr Transfer sequential_write(const char* format) { return {format, false, true, true, true}; }
+constexpr Transfer sequential_write(const char* format) {
+    return {format, false, true, true, true};
+}
 
 struct IoState {
     int unit;          // unit number of the state line

@@ -108,7 +108,8 @@ int OutputUnit::flush() noexcept {
         // Keep only the complete lines that reached the file.
         const char* data = buffer_.get();
         std::size_t complete = written;
-        while (complete > 0 && data[complete - 1] != '\n') --complete;
+        while (complete > 0 && data[complete - 1] != '\n')
+            --complete;
         kept_ = base_ + static_cast<off_t>(complete);
         failed_ = true;
         return error;
@@ -146,7 +147,8 @@ void OutputUnit::close_quietly() noexcept {
                 end = base_ + static_cast<off_t>(size);
             } else {
                 const char* data = buffer_.get();
-                while (written > 0 && data[written - 1] != '\n') --written;
+                while (written > 0 && data[written - 1] != '\n')
+                    --written;
                 end = base_ + static_cast<off_t>(written);
             }
         }

@@ -13,11 +13,11 @@
 // file holding exactly the lines handed over, cut back after them. Every
 // failed write or close ends the run with a fatal report.
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <cstddef>
 #include <memory>
-
-#include <sys/types.h>
 
 #include "io_state.hpp"
 
@@ -60,9 +60,9 @@ private:
     int fd_ = -1;
     bool read_only_ = false;
     bool seekable_ = true;
-    bool failed_ = false;     // a write failed: nothing more is written
-    off_t base_ = 0;          // file offset of buffer_[0]
-    off_t kept_ = 0;          // after a failure: end of the last complete line in the file
+    bool failed_ = false;  // a write failed: nothing more is written
+    off_t base_ = 0;       // file offset of buffer_[0]
+    off_t kept_ = 0;       // after a failure: end of the last complete line in the file
     std::atomic<std::size_t> handed_over_{0};  // bytes of complete lines in the buffer
     const char* line_format_ = list_io;
 };

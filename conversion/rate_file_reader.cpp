@@ -15,33 +15,41 @@ struct Step {
 };
 
 constexpr Step block_steps[steps_per_block] = {
-    {Destination::a1, 1, 5},       {Destination::a2, 1, 5},
-    {Destination::slp35, 1, 10},   {Destination::slp35, 11, 10},
-    {Destination::slp35, 21, 10},  {Destination::slp35, 31, 10},
-    {Destination::slp35, 41, 9},   {Destination::none, 0, 0},
-    {Destination::none, 0, 0},     {Destination::slp125, 1, 10},
-    {Destination::slp125, 11, 10}, {Destination::slp125, 21, 10},
+    {Destination::a1, 1, 5},       {Destination::a2, 1, 5},       {Destination::slp35, 1, 10},
+    {Destination::slp35, 11, 10},  {Destination::slp35, 21, 10},  {Destination::slp35, 31, 10},
+    {Destination::slp35, 41, 9},   {Destination::none, 0, 0},     {Destination::none, 0, 0},
+    {Destination::slp125, 1, 10},  {Destination::slp125, 11, 10}, {Destination::slp125, 21, 10},
     {Destination::slp125, 31, 10}, {Destination::slp125, 41, 9},
 };
 
 double* first_destination(Grid& grid, const Step& step, std::int32_t il, std::int32_t iw) noexcept {
     switch (step.destination) {
-        case Destination::a1: return &grid.a1(step.first, il, iw);
-        case Destination::a2: return &grid.a2(step.first, il, iw);
-        case Destination::slp35: return &grid.slp35(step.first, il, iw);
-        case Destination::slp125: return &grid.slp125(step.first, il, iw);
-        case Destination::none: break;
+        case Destination::a1:
+            return &grid.a1(step.first, il, iw);
+        case Destination::a2:
+            return &grid.a2(step.first, il, iw);
+        case Destination::slp35:
+            return &grid.slp35(step.first, il, iw);
+        case Destination::slp125:
+            return &grid.slp125(step.first, il, iw);
+        case Destination::none:
+            break;
     }
     return nullptr;
 }
 
 std::string_view destination_name(Destination destination) noexcept {
     switch (destination) {
-        case Destination::a1: return "a1";
-        case Destination::a2: return "a2";
-        case Destination::slp35: return "slp35";
-        case Destination::slp125: return "slp125";
-        case Destination::none: break;
+        case Destination::a1:
+            return "a1";
+        case Destination::a2:
+            return "a2";
+        case Destination::slp35:
+            return "slp35";
+        case Destination::slp125:
+            return "slp125";
+        case Destination::none:
+            break;
     }
     return {};
 }

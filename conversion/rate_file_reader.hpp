@@ -23,11 +23,11 @@ inline constexpr int steps_per_block = 14;
 
 struct RateReadResult {
     ReadFailure failure = ReadFailure::none;
-    int system_error = 0;       // errno value of a read_error
-    TextPosition position{};    // where the failure was found
-    std::int32_t iw = 0;        // the subfault being read when it failed
+    int system_error = 0;     // errno value of a read_error
+    TextPosition position{};  // where the failure was found
+    std::int32_t iw = 0;      // the subfault being read when it failed
     std::int32_t il = 0;
-    int step = 0;               // 1 to 14
+    int step = 0;  // 1 to 14
 
     [[nodiscard]] bool ok() const noexcept { return failure == ReadFailure::none; }
 };

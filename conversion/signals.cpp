@@ -49,11 +49,14 @@ void install(int signal_number, void (*handler)(int)) noexcept {
     action.sa_handler = handler;
     // One handler at a time: none may run while another closes the units.
     sigemptyset(&action.sa_mask);
-    for (int s : {SIGFPE, SIGABRT, SIGINT, SIGTERM}) sigaddset(&action.sa_mask, s);
+    for (int s : {SIGFPE, SIGABRT, SIGINT, SIGTERM})
+        sigaddset(&action.sa_mask, s);
     sigaction(signal_number, &action, nullptr);
 }
 
-void exit_hook() { close_all_units(); }
+void exit_hook() {
+    close_all_units();
+}
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 
 namespace rate {
 
-double compute_pi() noexcept { return std::atan(1.0) * 4.0; }
+double compute_pi() noexcept {
+    return std::atan(1.0) * 4.0;
+}
 
 double slip_of(double s35, double s125) noexcept {
     return std::sqrt(s35 * s35 + s125 * s125) / 2.0;

@@ -63,7 +63,8 @@ void write_row(OutputUnit& unit, std::int32_t iw, std::int32_t nl, const double*
     write_i2(lead + 1, iw);
     write_group_lines(unit, format_1100, {lead, sizeof lead}, ",", f10_5_width, nl,
                       [row](char* out, std::int32_t first, std::int32_t n) {
-                          return write_f10_5_list(out, row + (first - 1), static_cast<std::size_t>(n));
+                          return write_f10_5_list(out, row + (first - 1),
+                                                  static_cast<std::size_t>(n));
                       });
 }
 

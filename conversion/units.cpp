@@ -24,10 +24,18 @@ sigset_t handled_signals() noexcept {
 }
 }  // namespace
 
-void connect_input(int fd) noexcept { input_fd = fd; }
-void disconnect_input() noexcept { input_fd = -1; }
-void connect_output(OutputUnit* unit) noexcept { output = unit; }
-void disconnect_output() noexcept { output = nullptr; }
+void connect_input(int fd) noexcept {
+    input_fd = fd;
+}
+void disconnect_input() noexcept {
+    input_fd = -1;
+}
+void connect_output(OutputUnit* unit) noexcept {
+    output = unit;
+}
+void disconnect_output() noexcept {
+    output = nullptr;
+}
 
 void close_all_units() noexcept {
     if (int fd = input_fd; fd >= 0) {

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int subfaults = rate::fixed_shape.nw * rate::fixed_shape.nl;
     std::string text;
     text.reserve(block.size() * static_cast<std::size_t>(subfaults));
-    for (int i = 0; i < subfaults; ++i) text += block;
+    for (int i = 0; i < subfaults; ++i)
+        text += block;
     rate::fuzz::check_read_properties(text, {rate::fixed_shape, {4093, 0, 0, 0, 0, 0}});
     return 0;
 }

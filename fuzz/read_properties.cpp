@@ -65,8 +65,10 @@ bool known_failure(ReadFailure f) {
         case ReadFailure::read_start_end_of_file:
         case ReadFailure::invalid_number:
         case ReadFailure::bad_repetition_count:
-        case ReadFailure::exponent_field: return true;
-        case ReadFailure::read_error: return false;  // memory never fails
+        case ReadFailure::exponent_field:
+            return true;
+        case ReadFailure::read_error:
+            return false;  // memory never fails
     }
     return false;
 }
@@ -90,7 +92,8 @@ Snapshot read_snapshot(std::string_view text, GridShape shape, std::size_t chunk
         require(r.step < 8 || r.step > 9 || r.failure == ReadFailure::read_start_end_of_file,
                 "a consumed line fails only at its start");
         std::int64_t lines = 1;
-        for (char c : text) lines += c == '\n';
+        for (char c : text)
+            lines += c == '\n';
         require(r.position.line >= 1 && r.position.line <= lines && r.position.column >= 1,
                 "failure position lies in the text");
     }
@@ -109,10 +112,12 @@ Snapshot read_snapshot(std::string_view text, GridShape shape, std::size_t chunk
 
 void require_same(const Snapshot& a, const Snapshot& b, bool same_column, const char* property) {
     require(a.result.failure == b.result.failure, property, "(failure kind)");
-    require(a.result.iw == b.result.iw && a.result.il == b.result.il && a.result.step == b.result.step,
-            property, "(failing subfault or step)");
+    require(
+        a.result.iw == b.result.iw && a.result.il == b.result.il && a.result.step == b.result.step,
+        property, "(failing subfault or step)");
     require(a.result.position.line == b.result.position.line, property, "(failure line)");
-    if (same_column) require(a.result.position.column == b.result.position.column, property, "(failure column)");
+    if (same_column)
+        require(a.result.position.column == b.result.position.column, property, "(failure column)");
     require(a.bits == b.bits, property, "(values)");
 }
 
@@ -148,9 +153,11 @@ std::string write_back(const Grid& grid) {
             auto s125 = [&](int k) { return grid.slp125(k, il, iw); };
             line(a1, 1, 5);
             line(a2, 1, 5);
-            for (int k = 1; k <= 41; k += 10) line(s35, k, k == 41 ? 9 : 10);
+            for (int k = 1; k <= 41; k += 10)
+                line(s35, k, k == 41 ? 9 : 10);
             out += "1*2*3 not read\n,/\n";
-            for (int k = 1; k <= 41; k += 10) line(s125, k, k == 41 ? 9 : 10);
+            for (int k = 1; k <= 41; k += 10)
+                line(s125, k, k == 41 ? 9 : 10);
         }
     }
     return out;
@@ -189,10 +196,12 @@ void check_read_properties(std::string_view text, const CheckOptions& options) {
     std::string extended(text);
     if (extended.empty() || extended.back() != '\n') extended += '\n';
     extended += "9 9 9\n3*\r,/x\x80\n";
-    require_same(whole, read_snapshot(extended, shape, 0), true, "text after the last block changes nothing");
+    require_same(whole, read_snapshot(extended, shape, 0), true,
+                 "text after the last block changes nothing");
 
     const std::string again = write_back(*whole.grid);
-    require_same(whole, read_snapshot(again, shape, 0), true, "a grid written back reads back the same");
+    require_same(whole, read_snapshot(again, shape, 0), true,
+                 "a grid written back reads back the same");
 }
 
 void check_exact_steps(std::string_view text) {
@@ -204,12 +213,14 @@ void check_exact_steps(std::string_view text) {
     for (int s = 0; s < 2 * steps_per_block; ++s) {
         const int count = counts[s % steps_per_block];
         std::unique_ptr<double[]> dest(new double[static_cast<std::size_t>(count)]);
-        for (int i = 0; i < count; ++i) std::memcpy(&dest[static_cast<std::size_t>(i)], &untouched, sizeof untouched);
+        for (int i = 0; i < count; ++i)
+            std::memcpy(&dest[static_cast<std::size_t>(i)], &untouched, sizeof untouched);
         const ReadFailure f = reader.read_step(dest.get(), count);
         require(known_failure(f), "failure is one of the reader's report kinds");
         for (int i = 0; i < count; ++i) {
             const double v = dest[static_cast<std::size_t>(i)];
-            require(bits_of(v) == untouched || !std::isnan(v), "a destination gets a number or keeps its value");
+            require(bits_of(v) == untouched || !std::isnan(v),
+                    "a destination gets a number or keeps its value");
         }
         if (f != ReadFailure::none) return;
     }

@@ -34,11 +34,10 @@ const std::string output_name = "rateA-out5.csv";
 // Permissions do not stop root; those cases are skipped there.
 // Runs where permissions bite: as root, the converter runs as user 65534,
 // for whom the folder is opened up to reading and searching.
-RunResult run_without_privileges(const fs::path& dir, fs::perms folder = fs::perms::owner_all |
-                                                                        fs::perms::group_read |
-                                                                        fs::perms::group_exec |
-                                                                        fs::perms::others_read |
-                                                                        fs::perms::others_exec) {
+RunResult run_without_privileges(const fs::path& dir,
+                                 fs::perms folder = fs::perms::owner_all | fs::perms::group_read |
+                                                    fs::perms::group_exec | fs::perms::others_read |
+                                                    fs::perms::others_exec) {
     fs::permissions(dir, folder);
     RunResult r = run_program(CONVERTER_PATH, {}, dir, /*unprivileged=*/true);
     fs::permissions(dir, fs::perms::owner_all);
@@ -59,9 +58,11 @@ const std::string incomprehensible = "incomprehensible list input";
 
 std::string lines_of(const std::string& text, std::size_t first, std::size_t count) {
     std::size_t begin = 0;
-    for (std::size_t i = 0; i < first; ++i) begin = text.find('\n', begin) + 1;
+    for (std::size_t i = 0; i < first; ++i)
+        begin = text.find('\n', begin) + 1;
     std::size_t end = begin;
-    for (std::size_t i = 0; i < count; ++i) end = text.find('\n', end) + 1;
+    for (std::size_t i = 0; i < count; ++i)
+        end = text.find('\n', end) + 1;
     return text.substr(begin, end - begin);
 }
 
@@ -69,7 +70,8 @@ std::string lines_of(const std::string& text, std::size_t first, std::size_t cou
 std::string edit_line(const std::string& text, std::size_t line,
                       const std::function<std::string(const std::string&)>& edit) {
     std::size_t begin = 0;
-    for (std::size_t i = 0; i < line; ++i) begin = text.find('\n', begin) + 1;
+    for (std::size_t i = 0; i < line; ++i)
+        begin = text.find('\n', begin) + 1;
     const std::size_t end = text.find('\n', begin);
     return text.substr(0, begin) + edit(text.substr(begin, end - begin)) + text.substr(end);
 }
@@ -81,7 +83,8 @@ std::string replace_line(const std::string& text, std::size_t line, const std::s
 // Offset of the end of the first number on line `line`.
 std::size_t after_first_number(const std::string& text, std::size_t line) {
     std::size_t begin = 0;
-    for (std::size_t i = 0; i < line; ++i) begin = text.find('\n', begin) + 1;
+    for (std::size_t i = 0; i < line; ++i)
+        begin = text.find('\n', begin) + 1;
     return text.find(' ', begin + 1);
 }
 
@@ -138,15 +141,21 @@ struct InputCase {
     bool needs_permissions = false;
 };
 
-void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-std::string same(const std::string& reference) { return reference; }
+std::string same(const std::string& reference) {
+    return reference;
+}
 
 // Replaces the 10-character field `field` (1-based) of output line `line`
 // (1-based).
-std::string with_field(std::string out, std::size_t line, std::size_t field, const std::string& text) {
+std::string with_field(std::string out, std::size_t line, std::size_t field,
+                       const std::string& text) {
     std::size_t begin = 0;
-    for (std::size_t i = 1; i < line; ++i) begin = out.find('\n', begin) + 1;
+    for (std::size_t i = 1; i < line; ++i)
+        begin = out.find('\n', begin) + 1;
     out.replace(begin + 4 + (field - 1) * 11, 10, text);
     return out;
 }
@@ -174,7 +183,8 @@ std::function<void(const fs::path&, const std::string&)> input(
 
 std::vector<InputCase> input_cases() {
     std::vector<InputCase> cases;
-    auto fails = [&](std::string name, std::function<std::string(const std::string&)> make, std::string report) {
+    auto fails = [&](std::string name, std::function<std::string(const std::string&)> make,
+                     std::string report) {
         cases.push_back({std::move(name), input(std::move(make)), std::move(report), nullptr});
     };
     auto converts = [&](std::string name, std::function<std::string(const std::string&)> make,
@@ -190,33 +200,44 @@ std::vector<InputCase> input_cases() {
                          fs::permissions(dir / input_name, fs::perms::none);
                      },
                      input_open_report("Permission denied"), nullptr, true});
-    cases.push_back({"directory",
-                     [](const fs::path& dir, const std::string&) { fs::create_directory(dir / input_name); },
-                     input_open_report("Is a directory"), nullptr});
-    fails("empty", [](const std::string&) { return std::string(); }, input_report("list in", "end of file"));
-    fails("only_blanks_and_line_ends", [](const std::string&) { return std::string(" \t\n\r\n\n"); },
-          input_report("list in", "end of file"));
+    cases.push_back(
+        {"directory",
+         [](const fs::path& dir, const std::string&) { fs::create_directory(dir / input_name); },
+         input_open_report("Is a directory"), nullptr});
+    fails(
+        "empty", [](const std::string&) { return std::string(); },
+        input_report("list in", "end of file"));
+    fails(
+        "only_blanks_and_line_ends", [](const std::string&) { return std::string(" \t\n\r\n\n"); },
+        input_report("list in", "end of file"));
 
     // Block 500 starts on line 6986; its samples along 35 degrees on 6988.
     const std::size_t block500 = 499 * 14;
-    fails("cut_inside_a_block_after_a_line",
-          [=](const std::string& e) { return lines_of(e, 0, block500 + 4); },
-          input_report("list in", "end of file"));
-    fails("cut_inside_a_number_mid_step",
-          [=](const std::string& e) { return lines_of(e, 0, block500 + 2) + lines_of(e, block500 + 2, 1).substr(0, 20); },
-          input_report("list in", "end of file"));
-    fails("cut_inside_the_last_number_of_a_step",
-          [=](const std::string& e) {
-              std::string last = lines_of(e, block500 + 2, 1);
-              return lines_of(e, 0, block500 + 2) + last.substr(0, last.size() - 8);
-          },
-          input_report("read start", "end of file"));
-    fails("cut_after_an_exponent_letter",
-          [=](const std::string& e) { return lines_of(e, 0, block500 + 2) + " 1.2345678E"; },
-          input_report("exponent field", incomprehensible));
-    fails("cut_where_the_second_consumed_line_is_due",
-          [=](const std::string& e) { return lines_of(e, 0, block500 + 8); },
-          input_report("read start", "end of file"));
+    fails(
+        "cut_inside_a_block_after_a_line",
+        [=](const std::string& e) { return lines_of(e, 0, block500 + 4); },
+        input_report("list in", "end of file"));
+    fails(
+        "cut_inside_a_number_mid_step",
+        [=](const std::string& e) {
+            return lines_of(e, 0, block500 + 2) + lines_of(e, block500 + 2, 1).substr(0, 20);
+        },
+        input_report("list in", "end of file"));
+    fails(
+        "cut_inside_the_last_number_of_a_step",
+        [=](const std::string& e) {
+            std::string last = lines_of(e, block500 + 2, 1);
+            return lines_of(e, 0, block500 + 2) + last.substr(0, last.size() - 8);
+        },
+        input_report("read start", "end of file"));
+    fails(
+        "cut_after_an_exponent_letter",
+        [=](const std::string& e) { return lines_of(e, 0, block500 + 2) + " 1.2345678E"; },
+        input_report("exponent field", incomprehensible));
+    fails(
+        "cut_where_the_second_consumed_line_is_due",
+        [=](const std::string& e) { return lines_of(e, 0, block500 + 8); },
+        input_report("read start", "end of file"));
     converts("last_line_without_its_line_end",
              [](const std::string& e) { return e.substr(0, e.size() - 1); });
 
@@ -235,15 +256,19 @@ std::vector<InputCase> input_cases() {
                        {"byte_0xff", "\xff", true},
                        {"utf8", "\xc3\xa9", true}};
     for (const Bad& b : bad) {
-        fails(b.name + "_where_a_number_is_expected",
-              [b](const std::string& e) { return edit_line(e, 0, [&](const std::string& l) { return b.bytes + l.substr(1); }); },
-              input_report("invalid number", incomprehensible));
-        fails(b.name + "_after_a_number_inside_a_step",
-              [b](const std::string& e) {
-                  std::string t = e;
-                  return t.insert(after_first_number(e, 0), b.bytes);
-              },
-              input_report("invalid number", incomprehensible));
+        fails(
+            b.name + "_where_a_number_is_expected",
+            [b](const std::string& e) {
+                return edit_line(e, 0, [&](const std::string& l) { return b.bytes + l.substr(1); });
+            },
+            input_report("invalid number", incomprehensible));
+        fails(
+            b.name + "_after_a_number_inside_a_step",
+            [b](const std::string& e) {
+                std::string t = e;
+                return t.insert(after_first_number(e, 0), b.bytes);
+            },
+            input_report("invalid number", incomprehensible));
         auto after_last = [b](const std::string& e) {
             return edit_line(e, 0, [&](const std::string& l) { return l + b.bytes + " 7"; });
         };
@@ -255,7 +280,8 @@ std::vector<InputCase> input_cases() {
         }
     }
     converts("bad_bytes_on_a_consumed_line", [](const std::string& e) {
-        return edit_line(e, 7, [](const std::string& l) { return l + std::string("\0\r\f\x1a\x80\xff", 6); });
+        return edit_line(
+            e, 7, [](const std::string& l) { return l + std::string("\0\r\f\x1a\x80\xff", 6); });
     });
 
     const std::size_t ten_mb = 10 * 1024 * 1024;
@@ -266,37 +292,57 @@ std::vector<InputCase> input_cases() {
         std::string t = e;
         return t.insert(lines_of(e, 0, 2).size(), std::string(ten_mb, '\t') + "\n");
     });
-    converts("a_10_mb_consumed_line", [=](const std::string& e) { return replace_line(e, 7, std::string(ten_mb, '9')); });
+    converts("a_10_mb_consumed_line",
+             [=](const std::string& e) { return replace_line(e, 7, std::string(ten_mb, '9')); });
 
     const std::string digits_100k = "1" + std::string(99'999, '0');
     converts("a_100000_digit_number_in_a_record", [=](const std::string& e) {
-        return edit_line(e, 0, [&](const std::string& l) { return " " + digits_100k + l.substr(14); });
+        return edit_line(e, 0,
+                         [&](const std::string& l) { return " " + digits_100k + l.substr(14); });
     });
-    converts("a_100000_digit_number_overflows_to_infinity",
-             [=](const std::string& e) { return w1l1_with(e, " 0 " + digits_100k + " 0 0 0 0 0 0 0 0"); },
-             window1_w1l1("       inf"));
-    converts("a_100000_digit_number_keeps_its_scale",
-             [=](const std::string& e) { return w1l1_with(e, " 0 " + digits_100k + "E-99998 0 0 0 0 0 0 0 0"); },
-             window1_w1l1("   5.00000"));
+    converts(
+        "a_100000_digit_number_overflows_to_infinity",
+        [=](const std::string& e) {
+            return w1l1_with(e, " 0 " + digits_100k + " 0 0 0 0 0 0 0 0");
+        },
+        window1_w1l1("       inf"));
+    converts(
+        "a_100000_digit_number_keeps_its_scale",
+        [=](const std::string& e) {
+            return w1l1_with(e, " 0 " + digits_100k + "E-99998 0 0 0 0 0 0 0 0");
+        },
+        window1_w1l1("   5.00000"));
 
-    fails("repeat_count_0", [](const std::string& e) { return replace_line(e, 0, " 0*1.0 2 3 4 5"); },
-          input_report("bad repetition count", incomprehensible));
-    fails("repeat_count_minus_1", [](const std::string& e) { return replace_line(e, 0, " -1*1.0 2 3 4 5"); },
-          input_report("bad repetition count", incomprehensible));
+    fails(
+        "repeat_count_0", [](const std::string& e) { return replace_line(e, 0, " 0*1.0 2 3 4 5"); },
+        input_report("bad repetition count", incomprehensible));
+    fails(
+        "repeat_count_minus_1",
+        [](const std::string& e) { return replace_line(e, 0, " -1*1.0 2 3 4 5"); },
+        input_report("bad repetition count", incomprehensible));
     // A count beyond 32 bits covers the rest of the step like any large count.
     auto all_samples_4 = [](const std::string& e) { return w1l1_with(e, " 4 4 4 4 4 4 4 4 4 4"); };
-    converts("repeat_count_2_pow_31", [](const std::string& e) { return w1l1_with(e, " 2147483648*4"); },
-             [=](const std::string&) { return convert(all_samples_4(read_file(EXAMPLE_INPUT))); });
-    converts("repeat_count_10_pow_30",
-             [](const std::string& e) { return w1l1_with(e, " 1000000000000000000000000000000*4 junk"); },
-             [=](const std::string&) { return convert(all_samples_4(read_file(EXAMPLE_INPUT))); });
+    converts(
+        "repeat_count_2_pow_31", [](const std::string& e) { return w1l1_with(e, " 2147483648*4"); },
+        [=](const std::string&) { return convert(all_samples_4(read_file(EXAMPLE_INPUT))); });
+    converts(
+        "repeat_count_10_pow_30",
+        [](const std::string& e) {
+            return w1l1_with(e, " 1000000000000000000000000000000*4 junk");
+        },
+        [=](const std::string&) { return convert(all_samples_4(read_file(EXAMPLE_INPUT))); });
 
-    converts("exponent_99999999", [](const std::string& e) { return w1l1_with(e, " 0 1E99999999 0 0 0 0 0 0 0 0"); },
-             window1_w1l1("       inf"));
-    converts("exponent_minus_99999999_with_leading_zeros",
-             [](const std::string& e) { return w1l1_with(e, " 0 1E-00099999999 0 0 0 0 0 0 0 0"); });
-    fails("exponent_100000000", [](const std::string& e) { return w1l1_with(e, " 0 1E100000000 0 0 0 0 0 0 0 0"); },
-          input_report("exponent field", incomprehensible));
+    converts(
+        "exponent_99999999",
+        [](const std::string& e) { return w1l1_with(e, " 0 1E99999999 0 0 0 0 0 0 0 0"); },
+        window1_w1l1("       inf"));
+    converts("exponent_minus_99999999_with_leading_zeros", [](const std::string& e) {
+        return w1l1_with(e, " 0 1E-00099999999 0 0 0 0 0 0 0 0");
+    });
+    fails(
+        "exponent_100000000",
+        [](const std::string& e) { return w1l1_with(e, " 0 1E100000000 0 0 0 0 0 0 0 0"); },
+        input_report("exponent field", incomprehensible));
     return cases;
 }
 
@@ -310,7 +356,8 @@ TEST_P(InputFaultTest, EndsAsItMustAndLosesNothing) {
         TempDir dir;
         c.prepare(dir.path(), example());
         std::optional<std::string> input_before;
-        if (fs::is_regular_file(dir / input_name) && ::access((dir / input_name).c_str(), R_OK) == 0) {
+        if (fs::is_regular_file(dir / input_name) &&
+            ::access((dir / input_name).c_str(), R_OK) == 0) {
             input_before = read_file(dir / input_name);
         }
         if (old_present) write_file(dir / output_name, old_output);
@@ -338,15 +385,17 @@ TEST_P(InputFaultTest, EndsAsItMustAndLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, InputFaultTest, ::testing::ValuesIn(input_cases()),
-                         [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<InputCase>& info) {
+                             return info.param.name;
+                         });
 
 // ---------------------------------------------------------------------------
 // Output files.
 
-std::string output_report(const std::string& operation, const std::string& reason, const std::string& format,
-                          const std::string& lately) {
-    return operation + ": " + reason + "\napparent state: unit 12 named rateA-out5.csv\n" + "last format: " +
-           format + "\nlately " + lately + " IO\n";
+std::string output_report(const std::string& operation, const std::string& reason,
+                          const std::string& format, const std::string& lately) {
+    return operation + ": " + reason + "\napparent state: unit 12 named rateA-out5.csv\n" +
+           "last format: " + format + "\nlately " + lately + " IO\n";
 }
 
 TEST_F(FaultTest, ReadOnlyOutputFileIsRefusedAtTheFirstWriteAndKept) {
@@ -354,7 +403,8 @@ TEST_F(FaultTest, ReadOnlyOutputFileIsRefusedAtTheFirstWriteAndKept) {
     write_file(dir / input_name, example());
     const std::string old_output = "kept\r\n";
     write_file(dir / output_name, old_output);
-    fs::permissions(dir / output_name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir / output_name,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const RunResult r = run_without_privileges(dir.path());
     expect_abort(r, output_report("list output start", "can't write file", "list io",
                                   "writing direct formatted external"));
@@ -367,7 +417,8 @@ TEST_F(FaultTest, DirectoryNamedLikeTheOutputIsAnOpenFailure) {
     write_file(dir / input_name, example());
     fs::create_directory(dir / output_name);
     const RunResult r = run_program(CONVERTER_PATH, {}, dir.path());
-    expect_abort(r, output_report("open", "Is a directory", "list io", "reading direct formatted external"));
+    expect_abort(
+        r, output_report("open", "Is a directory", "list io", "reading direct formatted external"));
     EXPECT_TRUE(fs::is_directory(dir / output_name));
     EXPECT_TRUE(fs::is_empty(dir / output_name));
     EXPECT_EQ(read_file(dir / input_name), example());
@@ -441,7 +492,8 @@ TEST_F(FaultTest, FolderThatMayNotBeWrittenGetsNoNewOutput) {
     const RunResult r = run_without_privileges(
         dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    expect_abort(r, output_report("open", "Permission denied", "list io", "reading direct formatted external"));
+    expect_abort(r, output_report("open", "Permission denied", "list io",
+                                  "reading direct formatted external"));
     EXPECT_FALSE(fs::exists(dir / output_name));
     EXPECT_EQ(read_file(dir / input_name), example());
 }

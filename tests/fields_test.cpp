@@ -115,10 +115,11 @@ TEST(F10_5, AgreesWithPrintfOnRandomDoubles) {
 // and values that differ only in their bits included.
 TEST(F10_5, ListIsItsFieldsInTurn) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double values[] = {0.5, 0.5, 0.5, -0.0, 0.0, 0.0, 90, 90, -1e-9, 1e-9,
-                             nan, nan, 2e4, 2e4, inf, -inf, -inf, 12.25, -54.321, -54.321};
+    const double values[] = {0.5, 0.5, 0.5, -0.0, 0.0, 0.0,  90,   90,    -1e-9,   1e-9,
+                             nan, nan, 2e4, 2e4,  inf, -inf, -inf, 12.25, -54.321, -54.321};
     std::string expected;
-    for (double v : values) expected += "," + f10_5(v);
+    for (double v : values)
+        expected += "," + f10_5(v);
     std::string got(expected.size() + 11, '#');
     char* end = write_f10_5_list(got.data(), values, std::size(values));
     EXPECT_EQ(end - got.data(), static_cast<std::ptrdiff_t>(expected.size()));

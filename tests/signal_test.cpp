@@ -48,7 +48,9 @@ std::uint64_t signal_mask(const std::string& status, const std::string& field) {
     return std::strtoull(status.c_str() + at + field.size() + 1, nullptr, 16);
 }
 
-std::uint64_t bit(int signal_number) { return std::uint64_t{1} << (signal_number - 1); }
+std::uint64_t bit(int signal_number) {
+    return std::uint64_t{1} << (signal_number - 1);
+}
 
 std::string proc_status(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -59,7 +61,8 @@ std::string proc_status(pid_t pid) {
 
 bool has_ended(pid_t pid) {
     siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
 }
 
 struct Child {
@@ -142,12 +145,10 @@ TEST_F(SignalTest, SignalAtARandomMomentLeavesTheOutputAsItWasOrAPrefix) {
         bool aborts;
     };
     // Interrupts and terminations are what users send; the other two are rarer.
-    const Signal signals[] = {{SIGINT, "SIGINT", "Interrupt\n", false},
-                              {SIGTERM, "SIGTERM", "Killed\n", false},
-                              {SIGINT, "SIGINT", "Interrupt\n", false},
-                              {SIGTERM, "SIGTERM", "Killed\n", false},
-                              {SIGFPE, "SIGFPE", "Floating Exception\n", true},
-                              {SIGABRT, "SIGABRT", "IOT Trap\n", true}};
+    const Signal signals[] = {
+        {SIGINT, "SIGINT", "Interrupt\n", false},         {SIGTERM, "SIGTERM", "Killed\n", false},
+        {SIGINT, "SIGINT", "Interrupt\n", false},         {SIGTERM, "SIGTERM", "Killed\n", false},
+        {SIGFPE, "SIGFPE", "Floating Exception\n", true}, {SIGABRT, "SIGABRT", "IOT Trap\n", true}};
     int sent[std::size(signals)] = {};
 
     // How long a run lasts once its handlers are in place: the median of a few.
@@ -167,7 +168,8 @@ TEST_F(SignalTest, SignalAtARandomMomentLeavesTheOutputAsItWasOrAPrefix) {
 
     const std::string longer_old = [] {
         std::string s;
-        while (s.size() < 1'200'000) s += "an older, longer table\r\n";
+        while (s.size() < 1'200'000)
+            s += "an older, longer table\r\n";
         return s;
     }();
     const std::optional<std::string> olds[] = {std::nullopt, longer_old, std::string("short\r\n")};
@@ -226,12 +228,14 @@ TEST_F(SignalTest, SignalAtARandomMomentLeavesTheOutputAsItWasOrAPrefix) {
         }
     }
 
-    std::cout << runs << " runs in "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()
-              << " ms (run length " << lasted[2] << " us): " << untouched << " ended before writing, " << partial
-              << " left a prefix, " << complete_interrupted << " ended after the last line, " << finished_first
-              << " completed first; interrupted by SIGINT " << sent[0] + sent[2] << ", SIGTERM "
-              << sent[1] + sent[3] << ", SIGFPE " << sent[4] << ", SIGABRT " << sent[5] << "\n";
+    std::cout
+        << runs << " runs in "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()
+        << " ms (run length " << lasted[2] << " us): " << untouched << " ended before writing, "
+        << partial << " left a prefix, " << complete_interrupted << " ended after the last line, "
+        << finished_first << " completed first; interrupted by SIGINT " << sent[0] + sent[2]
+        << ", SIGTERM " << sent[1] + sent[3] << ", SIGFPE " << sent[4] << ", SIGABRT " << sent[5]
+        << "\n";
     EXPECT_GE(runs, 20) << "too few runs within the time budget";
     EXPECT_GE(untouched + partial + complete_interrupted, runs / 4)
         << "too few runs were interrupted to show anything (seed " << seed << ")";
