@@ -25,22 +25,22 @@ char* digits_before(char* end, std::uint64_t value) noexcept {
 
 constexpr auto two_digit_table = [] {
     std::array<char, 200> t{};
-    for (int i = 0; i < 100; ++i) {
-        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    for (std::size_t i = 0; i < 100; ++i) {
+        t[2 * i] = static_cast<char>('0' + i / 10);
+        t[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
     return t;
 }();
 
 // `value` below 100 as two digits.
 [[maybe_unused]] void put_two_digits(char* out, std::uint32_t value) noexcept {
-    std::memcpy(out, &two_digit_table[2 * value], 2);
+    std::memcpy(out, &two_digit_table[2 * std::size_t{value}], 2);
 }
 
 // The same two characters as they lie in memory, in the low 16 bits.
 std::uint64_t two_digits(std::uint32_t value) noexcept {
     std::uint16_t pair;
-    std::memcpy(&pair, &two_digit_table[2 * value], sizeof pair);
+    std::memcpy(&pair, &two_digit_table[2 * std::size_t{value}], sizeof pair);
     return pair;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "line_excerpt.hpp"
 #include "read_failure.hpp"
@@ -80,8 +81,8 @@ std::string show_line(const LineExcerpt& excerpt, std::int64_t line, std::int64_
 }
 
 struct Range {
-    double min = INFINITY;
-    double max = -INFINITY;
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
     long long non_finite = 0;
 
     void add(double v) {
