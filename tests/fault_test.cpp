@@ -441,29 +441,14 @@ TEST_F(FaultTest, FullDiskIsReportedAtTheFirstWrite) {
 // The converter with its files limited to `limit` bytes: a write beyond fails
 // with EFBIG (SIGXFSZ ignored), like a disk that fills up part-way.
 RunResult run_with_file_size_limit(const fs::path& dir, rlim_t limit) {
-    TempDir logs;
-    const int err_fd = ::open((logs / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null_fd = ::open("/dev/null", O_RDWR);
-        ::dup2(null_fd, 0);
-        ::dup2(null_fd, 1);
-        ::dup2(err_fd, 2);
+    return rate::testing::run_in_child([&] {
         const rlimit l{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &l);
         std::signal(SIGXFSZ, SIG_IGN);
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
         ::execl(CONVERTER_PATH, CONVERTER_PATH, static_cast<char*>(nullptr));
         ::_exit(127);
-    }
-    ::close(err_fd);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    RunResult r;
-    r.exited = WIFEXITED(status);
-    r.status = r.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-    r.err = read_file(logs / "stderr");
-    return r;
+    });
 }
 
 TEST_F(FaultTest, DiskFullPartWayKeepsTheCompleteLinesThatReachedTheFile) {
