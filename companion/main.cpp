@@ -54,7 +54,7 @@ int write_output(const std::string& path, const std::string& text) {
 
 int run(const Options& options) {
     rate::Grid grid(rate::fixed_shape);
-    const LoadResult load = load_rate_file(options.input.c_str(), grid);
+    const rate::LoadResult load = rate::load_rate_file(options.input.c_str(), grid);
     if (!load.ok()) {
         const std::string report = describe_failure(options.input.c_str(), load, grid.shape());
         std::fputs(report.c_str(), stderr);

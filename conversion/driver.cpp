@@ -1,9 +1,8 @@
 #include "driver.hpp"
 
 #include "fatal_report.hpp"
-#include "input_unit.hpp"
 #include "output_unit.hpp"
-#include "rate_file_reader.hpp"
+#include "rate_file_load.hpp"
 #include "slip_rake.hpp"
 #include "table_writer.hpp"
 
@@ -12,17 +11,15 @@ namespace rate {
 namespace {
 
 void load(const char* path, Grid& grid) {
-    InputUnit input;
-    if (int error = input.open(path); error != 0) {
-        fatal_errno("open", error, {input_unit_number, path, no_transfer});
+    const LoadResult result = load_rate_file(path, grid);
+    if (result.open_error != 0) {
+        fatal_errno("open", result.open_error, {input_unit_number, path, no_transfer});
     }
-    const RateReadResult result = read_rate_file(input, grid);
-    if (!result.ok()) {
-        fatal(failure_operation(result.failure),
-              failure_reason(result.failure, result.system_error),
+    if (!result.read.ok()) {
+        fatal(failure_operation(result.read.failure),
+              failure_reason(result.read.failure, result.read.system_error),
               {input_unit_number, path, list_read});
     }
-    input.close();
 }
 
 }  // namespace
@@ -35,7 +32,7 @@ void run_conversion(GridShape shape, const ConversionFiles& files) {
     OutputUnit output(files.output);
     output.open(list_read);
     WindowTables tables(shape);
-    for (std::int32_t k = 2; k <= samples_per_series - 1; ++k) {
+    for (std::int32_t k = 2; k <= window_count + 1; ++k) {
         compute_slip_rake(grid, k, pi, tables);
         write_window(k - 1, tables, output);
     }

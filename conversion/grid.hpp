@@ -15,6 +15,8 @@ namespace rate {
 
 inline constexpr std::int32_t samples_per_series = 49;
 inline constexpr std::int32_t values_per_record = 5;
+// Window n (1 to 47) is built from sample n + 1; samples 1 and 49 feed none.
+inline constexpr std::int32_t window_count = samples_per_series - 2;
 
 struct GridShape {
     std::int32_t nw;  // rows W in use

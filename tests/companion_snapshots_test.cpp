@@ -138,7 +138,7 @@ TEST(InspectSnapshots, ChromiumDrawsTheCellsPanelsAndColourBar) {
         RATE_INSPECT_PATH, {"snapshots", "model.dat", "-o", "model.svg"}, dir.path());
     ASSERT_EQ(made.status, 0) << made.err;
 
-    const SnapshotLayout layout{rate::fixed_shape, rate::inspect::window_count + 1};
+    const SnapshotLayout layout{rate::fixed_shape, rate::window_count + 1};
     const int width = px(layout.width());
     const int height = px(layout.height());
     std::vector<std::string> args = {
