@@ -16,17 +16,16 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <rate/grid.hpp>
+#include <rate/rate_file_reader.hpp>
+#include <rate/slip_rake.hpp>
+#include <rate/table_writer.hpp>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "grid.hpp"
 #include "input_unit.hpp"
-#include "io_state.hpp"
 #include "output_unit.hpp"
-#include "rate_file_reader.hpp"
-#include "slip_rake.hpp"
-#include "table_writer.hpp"
 
 namespace {
 
@@ -95,7 +94,7 @@ const rate::Grid& grid_for(int scale) {
     static std::map<int, std::unique_ptr<rate::Grid>> grids;
     auto& grid = grids[scale];
     if (!grid) {
-        grid = std::make_unique<rate::Grid>(shape_of(scale));
+        grid = std::make_unique<rate::Grid>(rate::Grid::allocate(shape_of(scale)).value());
         load(input_for(scale), *grid);
     }
     return *grid;
@@ -107,7 +106,7 @@ void BM_Read(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const std::string path = input_for(scale);
     for (auto _ : state) {
-        rate::Grid grid(shape_of(scale));
+        rate::Grid grid = rate::Grid::allocate(shape_of(scale)).value();
         load(path, grid);
         benchmark::DoNotOptimize(grid);
     }
@@ -118,7 +117,7 @@ void BM_Read(benchmark::State& state) {
 void BM_Compute(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const rate::Grid& grid = grid_for(scale);
-    rate::WindowTables tables(grid.shape());
+    rate::WindowTables tables = rate::WindowTables::allocate(grid.shape()).value();
     const double pi = rate::compute_pi();
     for (auto _ : state) {
         for (std::int32_t k = first_k; k <= last_k; ++k) {
@@ -138,17 +137,20 @@ void BM_Write(benchmark::State& state) {
     const double pi = rate::compute_pi();
     std::vector<rate::WindowTables> windows;
     for (std::int32_t k = first_k; k <= last_k; ++k) {
-        windows.emplace_back(grid.shape());
+        windows.push_back(rate::WindowTables::allocate(grid.shape()).value());
         rate::compute_slip_rake(grid, k, pi, windows.back());
     }
     const std::string path = (scratch().path() / "rateA-out5.csv").string();
     for (auto _ : state) {
         rate::OutputUnit output(path.c_str());
-        output.open(rate::list_read);
+        if (!output.open()) std::exit(1);
         for (std::int32_t k = first_k; k <= last_k; ++k) {
-            rate::write_window(k - 1, windows[static_cast<std::size_t>(k - first_k)], output);
+            if (!rate::write_window(k - 1, windows[static_cast<std::size_t>(k - first_k)],
+                                    output)) {
+                std::exit(1);
+            }
         }
-        output.close();
+        if (!output.close()) std::exit(1);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(fs::file_size(path)));

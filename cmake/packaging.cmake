@@ -1,21 +1,30 @@
 # Installation and packaging: both programs, the conversion library with its
 # headers, a package config for find_package(rate_conversion), and a .deb.
-# Debian keeps documentation under the package's name.
-set(CMAKE_INSTALL_DOCDIR share/doc/rate-conversion CACHE PATH "documentation")
-include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(rate_config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/rate_conversion)
-set(rate_include_dir ${CMAKE_INSTALL_INCLUDEDIR}/rate_conversion)
 
+set_target_properties(rate_core PROPERTIES EXPORT_NAME core)
+set_target_properties(rate_runtime PROPERTIES EXPORT_NAME runtime)
 set_target_properties(rate_conversion PROPERTIES EXPORT_NAME conversion)
 install(TARGETS read-rateA5a rate-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS rate_conversion EXPORT rate_conversion_targets
+install(TARGETS rate_core rate_runtime rate_conversion EXPORT rate_conversion_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${rate_include_dir})
-file(GLOB rate_headers ${PROJECT_SOURCE_DIR}/conversion/*.hpp)
-install(FILES ${rate_headers} DESTINATION ${rate_include_dir})
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+# What a consumer includes as <rate/...>; the units' other headers stay private.
+set(rate_public_headers
+  byte_source.hpp
+  fields.hpp
+  grid.hpp
+  line_sink.hpp
+  rate_file_load.hpp
+  rate_file_reader.hpp
+  read_failure.hpp
+  slip_rake.hpp
+  table_writer.hpp
+)
+list(TRANSFORM rate_public_headers PREPEND ${PROJECT_SOURCE_DIR}/include/rate/)
+install(FILES ${rate_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rate)
 install(EXPORT rate_conversion_targets NAMESPACE rate:: DESTINATION ${rate_config_dir}
   FILE rate_conversionTargets.cmake)
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <rate/read_failure.hpp>
 
 #include "line_excerpt.hpp"
-#include "read_failure.hpp"
 #include "text_format.hpp"
 #include "window_stats.hpp"
 

@@ -9,11 +9,11 @@
 //
 // and a short account of the grid and its windows for a file it accepts.
 
+#include <rate/grid.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "grid.hpp"
 #include "model.hpp"
 
 namespace rate::inspect {

@@ -1,13 +1,14 @@
 #include "line_excerpt.hpp"
 
-#include "input_unit.hpp"
+#include <cstdio>
+#include <memory>
 
 namespace rate::inspect {
 
 std::optional<LineExcerpt> excerpt_line(const char* path, std::int64_t line, std::int64_t column,
                                         std::int64_t width) {
-    InputUnit input;
-    if (input.open(path) != 0) return std::nullopt;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), std::fclose);
+    if (!file) return std::nullopt;
     // Most of the room goes before the column: what led up to the failure.
     const std::int64_t first = column - width * 3 / 4 > 1 ? column - width * 3 / 4 : 1;
     const std::int64_t last = first + width - 1;
@@ -24,9 +25,10 @@ std::optional<LineExcerpt> excerpt_line(const char* path, std::int64_t line, std
         excerpt.cut_after = length > last;
         return excerpt;
     };
-    for (Chunk chunk = input.next_chunk(); chunk.size > 0; chunk = input.next_chunk()) {
-        for (std::size_t i = 0; i < chunk.size; ++i) {
-            const char c = chunk.data[i];
+    char buffer[64 * 1024];
+    for (std::size_t size; (size = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+        for (std::size_t i = 0; i < size; ++i) {
+            const char c = buffer[i];
             if (c == '\n') {
                 if (current_line == line) return finish(current_column - 1 - (previous_cr ? 1 : 0));
                 ++current_line;

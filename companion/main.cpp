@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,9 @@ int write_output(const std::string& path, const std::string& text) {
 }
 
 int run(const Options& options) {
-    rate::Grid grid(rate::fixed_shape);
+    std::optional<rate::Grid> allocated = rate::Grid::allocate(rate::fixed_shape);
+    if (!allocated) throw std::bad_alloc();
+    rate::Grid& grid = *allocated;
     const rate::LoadResult load = rate::load_rate_file(options.input.c_str(), grid);
     if (!load.ok()) {
         const std::string report = describe_failure(options.input.c_str(), load, grid.shape());
@@ -95,5 +99,10 @@ int main(int argc, char** argv) {
         case Parsed::Action::run:
             break;
     }
-    return run(parsed.options);
+    try {
+        return run(parsed.options);
+    } catch (const std::bad_alloc&) {
+        std::fputs("rate-inspect: out of memory\n", stderr);
+        return exit_bad_input;
+    }
 }

@@ -4,10 +4,9 @@
 // companion goes through nothing else, so it cannot disagree with the tables.
 
 #include <cstdint>
+#include <rate/grid.hpp>
+#include <rate/rate_file_load.hpp>
 #include <vector>
-
-#include "grid.hpp"
-#include "rate_file_load.hpp"
 
 namespace rate::inspect {
 

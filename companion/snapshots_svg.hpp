@@ -7,11 +7,10 @@
 //
 // Rake 0 points right (towards larger L) and rake 90 up (towards W1).
 
+#include <rate/grid.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "grid.hpp"
 
 namespace rate::inspect {
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <optional>
+#include <utility>
 
 namespace rate::inspect {
 
@@ -68,7 +71,9 @@ WindowStats total_stats(const std::vector<WindowStats>& stats) {
 
 WindowTables peak_slip_table(const std::vector<WindowTables>& windows) {
     const GridShape shape = windows.empty() ? GridShape{0, 0} : windows.front().shape();
-    WindowTables peak(shape);
+    std::optional<WindowTables> allocated = WindowTables::allocate(shape);
+    if (!allocated) throw std::bad_alloc();
+    WindowTables peak = std::move(*allocated);
     for (const WindowTables& tables : windows) {
         for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
             for (std::int32_t il = 1; il <= shape.nl; ++il) {

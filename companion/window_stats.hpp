@@ -3,9 +3,8 @@
 // slip-weighted mean rake, the sum of slip, and the seismic moment.
 
 #include <cstdint>
+#include <rate/grid.hpp>
 #include <vector>
-
-#include "grid.hpp"
 
 namespace rate::inspect {
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <rate/byte_source.hpp>
+#include <rate/rate_file_reader.hpp>
 #include <vector>
 
-#include "byte_source.hpp"
 #include "free_format_reader.hpp"
-#include "rate_file_reader.hpp"
 
 namespace rate::fuzz {
 
@@ -76,7 +76,7 @@ bool known_failure(ReadFailure f) {
 // Reads `text` and checks what any read must show.
 Snapshot read_snapshot(std::string_view text, GridShape shape, std::size_t chunk_size) {
     Snapshot snap;
-    snap.grid = std::make_unique<Grid>(shape);
+    snap.grid = std::make_unique<Grid>(Grid::allocate(shape).value());
     Grid& grid = *snap.grid;
     MemorySource source(text, chunk_size);
     snap.result = read_rate_file(source, grid);

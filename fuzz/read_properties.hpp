@@ -14,10 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <rate/grid.hpp>
 #include <string>
 #include <string_view>
-
-#include "grid.hpp"
 
 namespace rate::fuzz {
 

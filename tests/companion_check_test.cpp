@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <rate/grid.hpp>
 #include <string>
 #include <vector>
 
-#include "grid.hpp"
 #include "rate_text.hpp"
 #include "test_support.hpp"
 
@@ -21,7 +21,7 @@ using rate::testing::write_file;
 // All zeros, " 0 0 0 ..." on every value line, so value j of a line starts
 // at column 2j.
 std::vector<std::string> zero_lines() {
-    rate::Grid grid(rate::fixed_shape);
+    rate::Grid grid = rate::Grid::allocate(rate::fixed_shape).value();
     return rate::testing::rate_file_lines(grid);
 }
 
@@ -153,7 +153,7 @@ TEST(InspectCheck, ReportsAMissingFileByTheConvertersOpenFailure) {
 
 TEST(InspectCheck, ReadsRateADatByDefaultAndSummarisesAGoodFile) {
     TempDir dir;
-    rate::Grid grid(rate::fixed_shape);
+    rate::Grid grid = rate::Grid::allocate(rate::fixed_shape).value();
     grid.slp35(2, 5, 3) = 2.0;    // window 1, W3 L5: slip 1
     grid.slp125(30, 7, 9) = 6.0;  // window 29, W9 L7: slip 3, the peak
     grid.slp35(49, 1, 1) = -8.0;  // read, but in no window

@@ -8,11 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <rate/grid.hpp>
 #include <string>
 #include <vector>
 
 #include "colour_map.hpp"
-#include "grid.hpp"
 #include "model.hpp"
 #include "rate_text.hpp"
 #include "snapshots_svg.hpp"
@@ -129,7 +129,7 @@ TEST(InspectSnapshots, ChromiumDrawsTheCellsPanelsAndColourBar) {
     TempDir dir;
     // One hot cell, W3 L5 in window 1 (slip 2 m, rake 90), and a cell of half
     // the peak, W20 L40 in window 47 (rake 90 too): the scale runs from 0 to 2 m.
-    rate::Grid grid(rate::fixed_shape);
+    rate::Grid grid = rate::Grid::allocate(rate::fixed_shape).value();
     grid.slp125(2, 5, 3) = 4.0;
     grid.slp125(48, 40, 20) = 2.0;
     rate::testing::write_file(

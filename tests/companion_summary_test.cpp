@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <rate/grid.hpp>
 #include <string>
 #include <vector>
 
-#include "grid.hpp"
 #include "rate_text.hpp"
 #include "test_support.hpp"
 
@@ -20,7 +20,7 @@ using rate::testing::TempDir;
 // 76.25, sum 4. Window 2: W22 L43 slips 2.5 m at rake 88.1301024 (3, 4).
 // Samples 1 and 49 and the records reach no window.
 void write_model(const TempDir& dir) {
-    rate::Grid grid(rate::fixed_shape);
+    rate::Grid grid = rate::Grid::allocate(rate::fixed_shape).value();
     grid.slp35(2, 1, 1) = 2.0;
     grid.slp125(2, 3, 2) = 6.0;
     grid.slp35(3, 43, 22) = 3.0;

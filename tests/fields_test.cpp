@@ -1,13 +1,12 @@
 // The I2 and F10.5 fields and the title line, character for character.
 
-#include "fields.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <rate/fields.hpp>
 #include <string>
 
 namespace rate {

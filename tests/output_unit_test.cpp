@@ -8,11 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <rate/table_writer.hpp>
 #include <string>
 
+#include "open_units.hpp"
 #include "signals.hpp"
 #include "test_support.hpp"
 
@@ -24,10 +28,12 @@ using testing::run_in_child;
 using testing::TempDir;
 using testing::write_file;
 
-void put_line(OutputUnit& unit, const std::string& text, const char* format = list_io) {
+bool put_line(OutputUnit& unit, const std::string& text, const char* format = list_io) {
     char* p = unit.begin_line(text.size(), format);
+    if (p == nullptr) return false;
     std::memcpy(p, text.data(), text.size());
     unit.end_line(p + text.size());
+    return true;
 }
 
 // Lines "line 0001" ... of 9 characters and CR LF.
@@ -61,102 +67,92 @@ TEST(OutputUnit, RebuildsTheFileWhateverItHeld) {
         if (c.exists) write_file(path, c.old);
         {
             OutputUnit unit(path.c_str(), 4096);
-            unit.open(list_read);
+            ASSERT_TRUE(unit.open()) << c.what;
             for (int i = 0; i < 3000; ++i)
                 put_line(unit, numbered(i));
-            unit.close();
+            EXPECT_TRUE(unit.close()) << c.what;
         }
         EXPECT_EQ(read_file(path), numbered_lines(3000)) << c.what;
     }
 }
 
-struct Refusal {
-    const char* what;
-    std::function<std::filesystem::path(const TempDir&)> prepare;  // returns the path to open
-    bool unprivileged;
-    std::string first_line;
-    bool open_fails;  // else the first write fails
-};
-
-TEST(OutputUnit, RefusalsEndTheRunWithTheReport) {
-    const Refusal table[] = {
+// What the unit says failed, and what becomes of the file. The whole
+// program's reports for these are pinned by the fault table.
+TEST(OutputUnit, RefusalsSayWhatFailed) {
+    struct Refusal {
+        const char* what;
+        std::function<std::filesystem::path(const TempDir&)> prepare;  // the path to open
+        OutputFailure failure;
+        int error;
+    } table[] = {
         {"a directory of that name",
          [](const TempDir& d) {
              std::filesystem::create_directory(d / "out.csv");
              return d / "out.csv";
          },
-         false, "open: Is a directory", true},
+         OutputFailure::open, EISDIR},
         {"a folder that may not be written",
          [](const TempDir& d) {
              std::filesystem::create_directory(d / "locked");
              ::chmod((d / "locked").c_str(), 0555);
              return d / "locked" / "out.csv";
          },
-         true, "open: Permission denied", true},
+         OutputFailure::open, EACCES},
         {"a file that may only be read",
          [](const TempDir& d) {
              write_file(d / "out.csv", "old contents\r\n");
              ::chmod((d / "out.csv").c_str(), 0444);
              return d / "out.csv";
          },
-         true, "list output start: can't write file", false},
+         OutputFailure::read_only, 0},
+        {"a full disk",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink("/dev/full", d / "out.csv");
+             return d / "out.csv";
+         },
+         OutputFailure::write, ENOSPC},
     };
     for (const auto& c : table) {
         TempDir dir;
         ::chmod(dir.path().c_str(), 0755);
         const auto path = c.prepare(dir);
         const bool was_there = std::filesystem::exists(path);
-        const std::string before =
-            was_there && !std::filesystem::is_directory(path) ? read_file(path) : "";
+        const bool regular = std::filesystem::is_regular_file(path);
+        const std::string before = regular ? read_file(path) : "";
+        // Unprivileged, so that file permissions bite when the tests run as root.
         const auto r = run_in_child([&] {
-            if (c.unprivileged && ::geteuid() == 0 &&
-                (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-                ::_exit(99);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+            OutputUnit unit(path.c_str(), 4096);
+            bool ok = unit.open();
+            if (ok) {
+                ok = put_line(unit, " Slip (m) and Rake (Deg) of Time Window 1", list_io) &&
+                     put_line(unit, "W 1,   0.50000,", format_1100) && unit.close();
             }
-            OutputUnit unit(path.c_str());
-            unit.open(list_read);
-            put_line(unit, " Slip (m) and Rake (Deg) of Time Window 1");
-            unit.close();
+            const OutputError& e = unit.error();
+            std::printf("%d %d %s", static_cast<int>(e.failure), e.error,
+                        e.format != nullptr ? e.format : "-");
+            std::fflush(stdout);
+            ::_exit(ok ? 1 : 0);
         });
-        EXPECT_FALSE(r.exited) << c.what << ": " << r.status;
-        EXPECT_EQ(r.status, SIGABRT) << c.what;
-        const std::string state =
-            "apparent state: unit 12 named " + path.string() + "\nlast format: list io\n";
-        const std::string lately = c.open_fails ? "lately reading direct formatted external IO\n"
-                                                : "lately writing direct formatted external IO\n";
-        EXPECT_EQ(r.err, c.first_line + "\n" + state + lately) << c.what;
+        ASSERT_TRUE(r.exited) << c.what;
+        EXPECT_EQ(r.status, 0) << c.what;
+        const char* format = c.failure == OutputFailure::open        ? "-"
+                             : c.failure == OutputFailure::read_only ? list_io
+                                                                     : format_1100;
+        EXPECT_EQ(r.out, std::to_string(static_cast<int>(c.failure)) + " " +
+                             std::to_string(c.error) + " " + format)
+            << c.what;
         // Nothing created, nothing changed.
         EXPECT_EQ(std::filesystem::exists(path), was_there) << c.what;
-        if (was_there && !std::filesystem::is_directory(path)) {
+        if (regular) {
             EXPECT_EQ(read_file(path), before) << c.what;
         }
     }
 }
 
-TEST(OutputUnit, FullDiskIsAFailureNotASuccess) {
-    TempDir dir;
-    const auto path = dir / "out.csv";
-    std::filesystem::create_symlink("/dev/full", path);
-    const auto r = run_in_child([&] {
-        OutputUnit unit(path.c_str(), 4096);
-        unit.open(list_read);
-        put_line(unit, "title");
-        put_line(unit, "W 1,   0.50000,", "('W',I2,100(',',F10.5))");
-        unit.close();
-    });
-    EXPECT_FALSE(r.exited);
-    EXPECT_EQ(r.status, SIGABRT);
-    EXPECT_EQ(r.err,
-              "write: No space left on device\n"
-              "apparent state: unit 12 named " +
-                  path.string() +
-                  "\n"
-                  "last format: ('W',I2,100(',',F10.5))\n"
-                  "lately writing sequential formatted external IO\n");
-}
-
-// A write cut short by the file size limit: the file keeps only the
-// complete lines that reached it, and the run ends with the report.
+// A write cut short by the file size limit: the unit says so, and once the
+// open units are closed, as the fatal report closes them, the file keeps
+// only the complete lines that reached it.
 TEST(OutputUnit, FailedWriteKeepsCompleteLinesOnly) {
     TempDir dir;
     const auto path = dir / "out.csv";
@@ -166,15 +162,19 @@ TEST(OutputUnit, FailedWriteKeepsCompleteLinesOnly) {
         rlimit limit{10'005, 10'005};  // not a multiple of the 11-byte lines
         ::setrlimit(RLIMIT_FSIZE, &limit);
         OutputUnit unit(path.c_str(), 4096);
-        unit.open(list_read);
-        for (int i = 0; i < 3000; ++i)
-            put_line(unit, numbered(i));
-        unit.close();
+        if (!unit.open()) ::_exit(2);
+        bool ok = true;
+        for (int i = 0; i < 3000 && ok; ++i)
+            ok = put_line(unit, numbered(i));
+        ok = ok && unit.close();
+        const bool said =
+            unit.error().failure == OutputFailure::write && unit.error().error == EFBIG;
+        close_all_units();
+        ::_exit(!ok && said ? 0 : 3);
     });
-    EXPECT_EQ(r.status, SIGABRT);
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "write: File too large");
-    const std::string kept = read_file(path);
-    EXPECT_EQ(kept, numbered_lines(909));  // 909 * 11 = 9999 bytes
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(path), numbered_lines(909));  // 909 * 11 = 9999 bytes
 }
 
 // An interrupt between lines: status 1, and the file holds exactly the lines
@@ -187,7 +187,7 @@ TEST(OutputUnit, InterruptKeepsTheLinesHandedOver) {
         const auto r = run_in_child([&] {
             start_up();
             OutputUnit unit(path.c_str(), 4096);
-            unit.open(list_read);
+            if (!unit.open()) ::_exit(2);
             for (int i = 0; i < 1000; ++i)
                 put_line(unit, numbered(i));
             char* p = unit.begin_line(20, list_io);
@@ -207,7 +207,7 @@ TEST(OutputUnit, AbortSignalClosesTheUnitsToo) {
     const auto r = run_in_child([&] {
         start_up();
         OutputUnit unit(path.c_str(), 4096);
-        unit.open(list_read);
+        if (!unit.open()) ::_exit(2);
         for (int i = 0; i < 10; ++i)
             put_line(unit, numbered(i));
         std::raise(SIGABRT);

@@ -1,10 +1,9 @@
 // Placement of every value of the rate file on tiny grids, and which
 // subfault and step a failure names.
 
-#include "rate_file_reader.hpp"
-
 #include <gtest/gtest.h>
 
+#include <rate/rate_file_reader.hpp>
 #include <string>
 
 namespace rate {
@@ -36,7 +35,7 @@ std::string tagged_file(GridShape shape) {
 TEST(RateFileReader, PutsEveryValueInItsPlace) {
     for (GridShape shape : {GridShape{1, 1}, GridShape{1, 2}, GridShape{2, 3}}) {
         const std::string text = tagged_file(shape) + "trailing text is never read *** 0*0\n";
-        Grid grid(shape);
+        Grid grid = Grid::allocate(shape).value();
         MemorySource source(text, 3);
         ASSERT_TRUE(read_rate_file(source, grid).ok());
         for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
@@ -92,7 +91,7 @@ TEST(RateFileReader, NamesTheSubfaultAndStepOfAFailure) {
     for (const auto& b : table) {
         std::string text = good;
         text.replace(line_start(b.line) + 1, 0, b.with);  // after the leading blank
-        Grid grid(shape);
+        Grid grid = Grid::allocate(shape).value();
         MemorySource source(text);
         const RateReadResult r = read_rate_file(source, grid);
         EXPECT_EQ(r.failure, b.failure) << "line " << b.line;
@@ -122,7 +121,7 @@ TEST(RateFileReader, EndsOfTheInput) {
          ReadFailure::read_start_end_of_file, 2},
     };
     for (const auto& c : table) {
-        Grid grid(shape);
+        Grid grid = Grid::allocate(shape).value();
         MemorySource source(c.text, 5);
         const RateReadResult r = read_rate_file(source, grid);
         EXPECT_EQ(r.failure, c.failure) << c.what;

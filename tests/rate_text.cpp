@@ -1,8 +1,7 @@
 #include "rate_text.hpp"
 
 #include <cstdio>
-
-#include "rate_file_reader.hpp"
+#include <rate/rate_file_reader.hpp>
 
 namespace rate::testing {
 

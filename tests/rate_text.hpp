@@ -3,10 +3,9 @@
 // " %.17g" so that they read back as the same doubles, and the two consumed
 // lines of a block as text.
 
+#include <rate/grid.hpp>
 #include <string>
 #include <vector>
-
-#include "grid.hpp"
 
 namespace rate::testing {
 

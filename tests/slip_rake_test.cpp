@@ -1,11 +1,10 @@
 // Slip and rake of pairs of samples, and which sample a window takes.
 
-#include "slip_rake.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <rate/slip_rake.hpp>
 
 namespace rate {
 namespace {
@@ -84,7 +83,7 @@ TEST(SlipRake, RoundsEveryStepInOrder) {
 
 TEST(SlipRake, TakesSampleKOfEverySubfault) {
     const GridShape shape{2, 3};
-    Grid grid(shape);
+    Grid grid = Grid::allocate(shape).value();
     for (std::int32_t iw = 1; iw <= 2; ++iw) {
         for (std::int32_t il = 1; il <= 3; ++il) {
             for (int s = 1; s <= 49; ++s) {
@@ -93,7 +92,7 @@ TEST(SlipRake, TakesSampleKOfEverySubfault) {
             }
         }
     }
-    WindowTables tables(shape);
+    WindowTables tables = WindowTables::allocate(shape).value();
     compute_slip_rake(grid, 7, compute_pi(), tables);
     for (std::int32_t iw = 1; iw <= 2; ++iw) {
         for (std::int32_t il = 1; il <= 3; ++il) {

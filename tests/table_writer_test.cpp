@@ -1,10 +1,9 @@
-// The block of one window, written through a real output unit into a
-// temporary file and compared byte for byte.
-
-#include "table_writer.hpp"
+// The block of one window, gathered from the sink and compared byte for byte.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <rate/table_writer.hpp>
 #include <string>
 
 #include "test_support.hpp"
@@ -12,20 +11,13 @@
 namespace rate {
 namespace {
 
-using testing::read_file;
-using testing::TempDir;
-
 std::string written(GridShape shape, const std::function<void(WindowTables&)>& fill,
                     std::int32_t window = 1) {
-    TempDir dir;
-    const std::string path = (dir / "out.csv").string();
-    WindowTables tables(shape);
+    WindowTables tables = WindowTables::allocate(shape).value();
     fill(tables);
-    OutputUnit unit(path.c_str());
-    unit.open(list_read);
-    write_window(window, tables, unit);
-    unit.close();
-    return read_file(path);
+    StringSink sink;
+    EXPECT_TRUE(write_window(window, tables, sink));
+    return sink.text();
 }
 
 TEST(TableWriter, TinyGridByHand) {
@@ -116,6 +108,38 @@ TEST(TableWriter, MoreThanAHundredColumns) {
             EXPECT_EQ(more.size(), 4 * rest + (rest < 100 ? 2 : 0)) << nl;
         }
     }
+}
+
+// A sink that takes `room` lines and refuses the rest.
+class FillingSink final : public LineSink {
+public:
+    explicit FillingSink(int room) : room_(room) {}
+    char* begin_line(std::size_t max_chars, const char* format) noexcept override {
+        if (taken_ == room_) return nullptr;
+        line_.resize(max_chars + 2);
+        last_format_ = format;
+        return line_.data();
+    }
+    void end_line(char*) noexcept override { ++taken_; }
+    int taken_ = 0;
+    const char* last_format_ = nullptr;
+
+private:
+    int room_;
+    std::string line_;
+};
+
+// A refused line ends the window there: nothing after it is asked for.
+TEST(TableWriter, StopsAtTheFirstRefusedLine) {
+    WindowTables tables = WindowTables::allocate(fixed_shape).value();
+    for (int room : {0, 1, 2, 30, 46}) {
+        FillingSink sink(room);
+        EXPECT_FALSE(write_window(1, tables, sink)) << room;
+        EXPECT_EQ(sink.taken_, room);
+    }
+    FillingSink roomy(47);
+    EXPECT_TRUE(write_window(1, tables, roomy));
+    EXPECT_STREQ(roomy.last_format_, format_1100);
 }
 
 }  // namespace

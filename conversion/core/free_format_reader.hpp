@@ -21,9 +21,8 @@
 // "read start", a destination reached with it set with "list in".
 
 #include <cstdint>
-
-#include "byte_source.hpp"
-#include "read_failure.hpp"
+#include <rate/byte_source.hpp>
+#include <rate/read_failure.hpp>
 
 namespace rate {
 

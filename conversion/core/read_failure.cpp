@@ -1,6 +1,5 @@
-#include "read_failure.hpp"
-
 #include <cstring>
+#include <rate/read_failure.hpp>
 
 namespace rate {
 

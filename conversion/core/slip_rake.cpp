@@ -1,6 +1,5 @@
-#include "slip_rake.hpp"
-
 #include <cmath>
+#include <rate/slip_rake.hpp>
 
 namespace rate {
 

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "units.hpp"
+#include "open_units.hpp"
+#include "signals.hpp"
+#include "system_calls.hpp"
 
 namespace rate {
 
@@ -63,7 +65,7 @@ void fatal(std::string_view operation, std::string_view reason, const IoState& s
     // closing; it waits, and the abort comes first.
     const SignalHold hold;
     char text[report_capacity];
-    write_all_to_stderr(text, format_report(text, operation, reason, state));
+    write_to_stderr(text, format_report(text, operation, reason, state));
     close_all_units();
     // The abort must not be taken for an abort signal from outside.
     std::signal(SIGABRT, SIG_DFL);

@@ -18,7 +18,7 @@
 #include <cstdint>
 
 #include "grid.hpp"
-#include "output_unit.hpp"
+#include "line_sink.hpp"
 
 namespace rate {
 
@@ -26,6 +26,9 @@ inline constexpr const char* format_1000 = "('slip',100(',L',I2))";
 inline constexpr const char* format_1020 = "('rake',100(',L',I2))";
 inline constexpr const char* format_1100 = "('W',I2,100(',',F10.5))";
 
-void write_window(std::int32_t window, const WindowTables& tables, OutputUnit& unit);
+// Hands the window's 47 lines (for a 22 x 43 grid) to `sink`, one at a time.
+// False when the sink refused a line; the lines before it were handed over.
+[[nodiscard]] bool write_window(std::int32_t window, const WindowTables& tables,
+                                LineSink& sink) noexcept;
 
 }  // namespace rate

@@ -3,25 +3,27 @@
 
 #include <cstddef>
 #include <memory>
-
-#include "byte_source.hpp"
+#include <rate/byte_source.hpp>
 
 namespace rate {
 
 class InputUnit final : public ByteSource {
 public:
-    explicit InputUnit(std::size_t buffer_size = 64 * 1024);
+    explicit InputUnit(std::size_t buffer_size = 64 * 1024) noexcept;
     ~InputUnit() override;
     InputUnit(const InputUnit&) = delete;
     InputUnit& operator=(const InputUnit&) = delete;
 
     // Connects the file; returns 0 or the errno value of the failure. A
-    // directory is refused here (EISDIR) rather than failing at the first read.
+    // directory is refused here (EISDIR) rather than failing at the first
+    // read, and so is a buffer that cannot be had (ENOMEM).
     [[nodiscard]] int open(const char* path) noexcept;
     Chunk next_chunk() noexcept override;
     void close() noexcept;
 
 private:
+    static void close_quietly(void* unit) noexcept;
+
     std::unique_ptr<char[]> buffer_;
     std::size_t buffer_size_;
     int fd_ = -1;

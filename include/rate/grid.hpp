@@ -9,7 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <optional>
 
 namespace rate {
 
@@ -26,43 +26,84 @@ struct GridShape {
 // The shape of the fixed program: 22 rows by 43 columns.
 inline constexpr GridShape fixed_shape{22, 43};
 
+// Extents of the arrays of a grid of `shape`, spare elements included.
+constexpr std::size_t series_elements(GridShape shape) noexcept {
+    return static_cast<std::size_t>(samples_per_series + 1) *
+           (static_cast<std::size_t>(shape.nl) + 1) * (static_cast<std::size_t>(shape.nw) + 1);
+}
+constexpr std::size_t record_elements(GridShape shape) noexcept {
+    return static_cast<std::size_t>(values_per_record) * (static_cast<std::size_t>(shape.nl) + 1) *
+           (static_cast<std::size_t>(shape.nw) + 1);
+}
+constexpr std::size_t table_elements(GridShape shape) noexcept {
+    return (static_cast<std::size_t>(shape.nl) + 1) * (static_cast<std::size_t>(shape.nw) + 1);
+}
+
+// Whether arrays of `shape` can be addressed at all: both sizes at least 1
+// and every extent within memory's reach.
+bool valid_shape(GridShape shape) noexcept;
+
+// The memory of a grid: series_elements() doubles for each series and
+// record_elements() for each record, all zero.
+struct GridArrays {
+    double* slp35;
+    double* slp125;
+    double* a1;
+    double* a2;
+};
+
 class Grid {
 public:
-    explicit Grid(GridShape shape);
+    // A grid over arrays that the caller owns and has zeroed, such as the
+    // converter's static storage.
+    Grid(GridShape shape, GridArrays arrays) noexcept : shape_(shape), arrays_(arrays) {}
+    // A grid with zeroed arrays of its own; nothing when the shape is not
+    // valid or memory runs out.
+    [[nodiscard]] static std::optional<Grid> allocate(GridShape shape) noexcept;
+
+    Grid(Grid&& other) noexcept;
+    Grid& operator=(Grid&& other) noexcept;
+    Grid(const Grid&) = delete;
+    Grid& operator=(const Grid&) = delete;
+    ~Grid();
 
     [[nodiscard]] GridShape shape() const noexcept { return shape_; }
 
     // slp35(sample, il, iw) and friends, 1-based as in the tables they feed.
     double& slp35(std::int32_t sample, std::int32_t il, std::int32_t iw) noexcept {
-        return slp35_[series_index(sample, il, iw)];
+        return arrays_.slp35[series_index(sample, il, iw)];
     }
     double& slp125(std::int32_t sample, std::int32_t il, std::int32_t iw) noexcept {
-        return slp125_[series_index(sample, il, iw)];
+        return arrays_.slp125[series_index(sample, il, iw)];
     }
     double& a1(std::int32_t value, std::int32_t il, std::int32_t iw) noexcept {
-        return a1_[record_index(value, il, iw)];
+        return arrays_.a1[record_index(value, il, iw)];
     }
     double& a2(std::int32_t value, std::int32_t il, std::int32_t iw) noexcept {
-        return a2_[record_index(value, il, iw)];
+        return arrays_.a2[record_index(value, il, iw)];
     }
     [[nodiscard]] double slp35(std::int32_t sample, std::int32_t il,
                                std::int32_t iw) const noexcept {
-        return slp35_[series_index(sample, il, iw)];
+        return arrays_.slp35[series_index(sample, il, iw)];
     }
     [[nodiscard]] double slp125(std::int32_t sample, std::int32_t il,
                                 std::int32_t iw) const noexcept {
-        return slp125_[series_index(sample, il, iw)];
+        return arrays_.slp125[series_index(sample, il, iw)];
     }
     [[nodiscard]] double a1(std::int32_t value, std::int32_t il, std::int32_t iw) const noexcept {
-        return a1_[record_index(value, il, iw)];
+        return arrays_.a1[record_index(value, il, iw)];
     }
     [[nodiscard]] double a2(std::int32_t value, std::int32_t il, std::int32_t iw) const noexcept {
-        return a2_[record_index(value, il, iw)];
+        return arrays_.a2[record_index(value, il, iw)];
     }
 
     // Declared extents, spare element included.
-    [[nodiscard]] std::size_t series_elements() const noexcept;
-    [[nodiscard]] std::size_t record_elements() const noexcept;
+    [[nodiscard]] std::size_t series_elements() const noexcept {
+        return rate::series_elements(shape_);
+    }
+    [[nodiscard]] std::size_t record_elements() const noexcept {
+        return rate::record_elements(shape_);
+    }
 
 private:
     [[nodiscard]] std::size_t series_index(std::int32_t sample, std::int32_t il,
@@ -79,43 +120,50 @@ private:
                    (static_cast<std::size_t>(il - 1) +
                     static_cast<std::size_t>(shape_.nl + 1) * static_cast<std::size_t>(iw - 1));
     }
-
-    struct Free {
-        void operator()(double* p) const noexcept;
-    };
-    using Array = std::unique_ptr<double[], Free>;
+    void release() noexcept;
 
     GridShape shape_;
-    // One zeroed allocation per array, made once at the start of the run:
-    // calloc, which takes fresh pages from the system as they are and does
-    // not write zeros over them.
-    Array slp35_;
-    Array slp125_;
-    Array a1_;
-    Array a2_;
+    GridArrays arrays_;
+    bool owned_ = false;  // the arrays came from allocate()
+};
+
+// The memory of the two tables of one window: table_elements() doubles each.
+struct TableArrays {
+    double* slip;
+    double* rake;
 };
 
 // The two tables of one window, indexed (il, iw) with the same spare column
 // and row as the grid. Rewritten in full for every window.
 class WindowTables {
 public:
-    explicit WindowTables(GridShape shape);
+    // Tables over arrays that the caller owns.
+    WindowTables(GridShape shape, TableArrays arrays) noexcept : shape_(shape), arrays_(arrays) {}
+    // Tables with arrays of their own; nothing when the shape is not valid or
+    // memory runs out.
+    [[nodiscard]] static std::optional<WindowTables> allocate(GridShape shape) noexcept;
+
+    WindowTables(WindowTables&& other) noexcept;
+    WindowTables& operator=(WindowTables&& other) noexcept;
+    WindowTables(const WindowTables&) = delete;
+    WindowTables& operator=(const WindowTables&) = delete;
+    ~WindowTables();
 
     [[nodiscard]] GridShape shape() const noexcept { return shape_; }
-    double& slip(std::int32_t il, std::int32_t iw) noexcept { return slip_[index(il, iw)]; }
-    double& rake(std::int32_t il, std::int32_t iw) noexcept { return rake_[index(il, iw)]; }
+    double& slip(std::int32_t il, std::int32_t iw) noexcept { return arrays_.slip[index(il, iw)]; }
+    double& rake(std::int32_t il, std::int32_t iw) noexcept { return arrays_.rake[index(il, iw)]; }
     [[nodiscard]] double slip(std::int32_t il, std::int32_t iw) const noexcept {
-        return slip_[index(il, iw)];
+        return arrays_.slip[index(il, iw)];
     }
     [[nodiscard]] double rake(std::int32_t il, std::int32_t iw) const noexcept {
-        return rake_[index(il, iw)];
+        return arrays_.rake[index(il, iw)];
     }
     // Row iw, columns 1 to nl one after another.
     [[nodiscard]] const double* slip_row(std::int32_t iw) const noexcept {
-        return &slip_[index(1, iw)];
+        return &arrays_.slip[index(1, iw)];
     }
     [[nodiscard]] const double* rake_row(std::int32_t iw) const noexcept {
-        return &rake_[index(1, iw)];
+        return &arrays_.rake[index(1, iw)];
     }
 
 private:
@@ -123,10 +171,11 @@ private:
         return static_cast<std::size_t>(il - 1) +
                static_cast<std::size_t>(shape_.nl + 1) * static_cast<std::size_t>(iw - 1);
     }
+    void release() noexcept;
 
     GridShape shape_;
-    std::unique_ptr<double[]> slip_;
-    std::unique_ptr<double[]> rake_;
+    TableArrays arrays_;
+    bool owned_ = false;
 };
 
 }  // namespace rate

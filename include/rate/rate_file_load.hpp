@@ -15,6 +15,6 @@ struct LoadResult {
     [[nodiscard]] bool ok() const noexcept { return open_error == 0 && read.ok(); }
 };
 
-LoadResult load_rate_file(const char* path, Grid& grid);
+LoadResult load_rate_file(const char* path, Grid& grid) noexcept;
 
 }  // namespace rate

@@ -1,4 +1,4 @@
-#include "rate_file_reader.hpp"
+#include <rate/rate_file_reader.hpp>
 
 #include "free_format_reader.hpp"
 

@@ -4,7 +4,7 @@
 // window's block to the output. Every failure ends the process through the
 // fatal report; a failure while reading leaves the output file untouched.
 
-#include "grid.hpp"
+#include <rate/grid.hpp>
 
 namespace rate {
 
@@ -16,6 +16,7 @@ struct ConversionFiles {
 // The fixed program's files, relative to the working directory.
 inline constexpr ConversionFiles fixed_files{"rateA.dat", "rateA-out5.csv"};
 
-void run_conversion(GridShape shape, const ConversionFiles& files);
+// `grid` must be zero throughout; `tables` has the grid's shape.
+void run_conversion(Grid& grid, WindowTables& tables, const ConversionFiles& files) noexcept;
 
 }  // namespace rate

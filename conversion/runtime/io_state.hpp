@@ -3,6 +3,8 @@
 // fatal report states it. Each failure's report is built from the state in
 // force when it was detected.
 
+#include <rate/line_sink.hpp>
+
 namespace rate {
 
 // The latest transfer statement, as recorded.
@@ -13,8 +15,6 @@ struct Transfer {
     bool formatted;           // "formatted" : "unformatted"
     bool external;            // "external" : "internal"
 };
-
-inline constexpr const char* list_io = "list io";
 
 // Nothing transferred yet: only the opening of an external file is recorded.
 inline constexpr Transfer no_transfer{nullptr, false, false, false, true};

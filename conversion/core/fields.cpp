@@ -1,9 +1,8 @@
-#include "fields.hpp"
-
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <rate/fields.hpp>
 #include <string_view>
 
 namespace rate {

@@ -8,9 +8,27 @@
 //     SIGTERM "Killed"              close the units, exit status 1
 //
 // An interrupt that was ignored when the process started stays ignored.
+// SIGXFSZ is ignored, so that a write beyond the file size limit fails with
+// EFBIG and takes the write-failure path instead of killing the run in the
+// middle of a line.
+
+#include <signal.h>
 
 namespace rate {
 
 void start_up() noexcept;
+
+// Holds off the four handled signals for a scope, so that a handler never
+// sees a unit half-way through a change of state.
+class SignalHold {
+public:
+    SignalHold() noexcept;
+    ~SignalHold();
+    SignalHold(const SignalHold&) = delete;
+    SignalHold& operator=(const SignalHold&) = delete;
+
+private:
+    sigset_t saved_;
+};
 
 }  // namespace rate

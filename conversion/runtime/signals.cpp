@@ -1,21 +1,30 @@
 #include "signals.hpp"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cfenv>
 #include <cstdlib>
-#include <initializer_list>
 
-#include "units.hpp"
+#include "open_units.hpp"
+#include "system_calls.hpp"
 
 namespace rate {
 
 namespace {
 
+constexpr int handled[] = {SIGFPE, SIGABRT, SIGINT, SIGTERM};
+
+sigset_t handled_signals() noexcept {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : handled)
+        sigaddset(&set, s);
+    return set;
+}
+
 template <std::size_t N>
 void say(const char (&message)[N]) noexcept {
-    write_all_to_stderr(message, N - 1);
+    write_to_stderr(message, N - 1);
 }
 
 [[noreturn]] void die(bool abnormal) noexcept {
@@ -48,9 +57,7 @@ void install(int signal_number, void (*handler)(int)) noexcept {
     struct sigaction action {};
     action.sa_handler = handler;
     // One handler at a time: none may run while another closes the units.
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGFPE, SIGABRT, SIGINT, SIGTERM})
-        sigaddset(&action.sa_mask, s);
+    action.sa_mask = handled_signals();
     sigaction(signal_number, &action, nullptr);
 }
 
@@ -69,7 +76,19 @@ void start_up() noexcept {
         install(SIGINT, on_int);
     }
     install(SIGTERM, on_term);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, nullptr);
     std::atexit(exit_hook);
+}
+
+SignalHold::SignalHold() noexcept {
+    const sigset_t set = handled_signals();
+    sigprocmask(SIG_BLOCK, &set, &saved_);
+}
+
+SignalHold::~SignalHold() {
+    sigprocmask(SIG_SETMASK, &saved_, nullptr);
 }
 
 }  // namespace rate

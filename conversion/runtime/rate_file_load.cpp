@@ -1,10 +1,10 @@
-#include "rate_file_load.hpp"
+#include <rate/rate_file_load.hpp>
 
 #include "input_unit.hpp"
 
 namespace rate {
 
-LoadResult load_rate_file(const char* path, Grid& grid) {
+LoadResult load_rate_file(const char* path, Grid& grid) noexcept {
     InputUnit input;
     LoadResult result;
     result.open_error = input.open(path);

@@ -1,0 +1,69 @@
+#include "driver.hpp"
+
+#include <rate/rate_file_load.hpp>
+#include <rate/slip_rake.hpp>
+#include <rate/table_writer.hpp>
+
+#include "fatal_report.hpp"
+#include "output_unit.hpp"
+
+namespace rate {
+
+namespace {
+
+void load(const char* path, Grid& grid) noexcept {
+    const LoadResult result = load_rate_file(path, grid);
+    if (result.open_error != 0) {
+        fatal_errno("open", result.open_error, {input_unit_number, path, no_transfer});
+    }
+    if (!result.read.ok()) {
+        fatal(failure_operation(result.read.failure),
+              failure_reason(result.read.failure, result.read.system_error),
+              {input_unit_number, path, list_read});
+    }
+}
+
+// The report of whatever the output unit says failed.
+[[noreturn]] void output_failed(const OutputUnit& unit) noexcept {
+    const OutputError& e = unit.error();
+    const auto state = [&unit](const Transfer& transfer) {
+        return IoState{output_unit_number, unit.path(), transfer};
+    };
+    switch (e.failure) {
+        case OutputFailure::none:
+            break;
+        case OutputFailure::no_space:
+            // The latest transfer was the read: the opening is refused.
+            fatal("no space", "out of free space", state(list_read));
+        case OutputFailure::open:
+            fatal_errno("open", e.error, state(list_read));
+        case OutputFailure::read_only:
+            fatal("list output start", "can't write file", state(list_write_start));
+        case OutputFailure::line_too_long:
+            fatal("malloc failure", "out of free space", state(sequential_write(e.format)));
+        case OutputFailure::write:
+            fatal_errno("write", e.error, state(sequential_write(e.format)));
+        case OutputFailure::truncate:
+            fatal("endfile", "truncation failed in endfile", state(sequential_write(e.format)));
+        case OutputFailure::close:
+            fatal_errno("close", e.error, state(sequential_write(e.format)));
+    }
+    fatal("close", "unknown failure", state(sequential_write(e.format)));
+}
+
+}  // namespace
+
+void run_conversion(Grid& grid, WindowTables& tables, const ConversionFiles& files) noexcept {
+    load(files.input, grid);
+    const double pi = compute_pi();
+
+    OutputUnit output(files.output);
+    if (!output.open()) output_failed(output);
+    for (std::int32_t k = 2; k <= window_count + 1; ++k) {
+        compute_slip_rake(grid, k, pi, tables);
+        if (!write_window(k - 1, tables, output)) output_failed(output);
+    }
+    if (!output.close()) output_failed(output);
+}
+
+}  // namespace rate
