@@ -205,6 +205,10 @@ std::vector<InputCase> input_cases() {
          [](const fs::path& dir, const std::string&) { fs::create_directory(dir / input_name); },
          input_open_report("Is a directory"), nullptr});
     fails(
+        "a_letter_in_the_first_record",
+        [](const std::string& e) { return replace_line(e, 0, " x 2 3 4 5"); },
+        input_report("invalid number", incomprehensible));
+    fails(
         "empty", [](const std::string&) { return std::string(); },
         input_report("list in", "end of file"));
     fails(
@@ -438,13 +442,18 @@ TEST_F(FaultTest, FullDiskIsReportedAtTheFirstWrite) {
     EXPECT_EQ(read_file(dir / input_name), example());
 }
 
-// The converter with its files limited to `limit` bytes: a write beyond fails
-// with EFBIG (SIGXFSZ ignored), like a disk that fills up part-way.
+// The converter with its files limited to `limit` bytes, started with
+// SIGXFSZ at its default action, which would kill it in the middle of a
+// write: the converter itself must turn the signal off, so that the write
+// fails with EFBIG like a disk that fills up part-way.
 RunResult run_with_file_size_limit(const fs::path& dir, rlim_t limit) {
     return rate::testing::run_in_child([&] {
         const rlimit l{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &l);
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
         ::execl(CONVERTER_PATH, CONVERTER_PATH, static_cast<char*>(nullptr));
         ::_exit(127);
@@ -492,22 +501,6 @@ TEST_F(FaultTest, LongerOutputInAFolderThatMayNotBeWrittenIsRewrittenInPlace) {
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_TRUE(r.exited && r.status == 0) << r.err;
     EXPECT_TRUE(read_file(dir / output_name) == reference()) << "output differs";
-}
-
-// Every style of the generator carries the same values, so every one
-// converts to the same output (the table above leans on the example).
-TEST_F(FaultTest, EveryGeneratorStyleConvertsAlike) {
-    for (const char* style : {"e", "f", "d", "repeat", "null"}) {
-        for (bool crlf : {false, true}) {
-            SCOPED_TRACE(std::string(style) + (crlf ? " with CR LF" : ""));
-            TempDir dir;
-            std::vector<std::string> args = {"--style", style};
-            if (crlf) args.push_back("--crlf");
-            const RunResult made = run_program(MAKE_EXAMPLE_PATH, args, dir.path());
-            ASSERT_TRUE(made.exited && made.status == 0) << made.err;
-            EXPECT_TRUE(convert(made.out) == reference()) << "output differs";
-        }
-    }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-// The built converter, run in temporary folders.
+// The built converter on the example, run in temporary folders: what a
+// complete run writes, and which input values reach which block. Runs that
+// fail are the fault table's.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -171,113 +171,6 @@ TEST(Program, OldOutputFilesAreRebuilt) {
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(read_file(dir / output_name) == reference) << "old size " << old.size();
     }
-}
-
-// A failure while reading: the report, an abnormal end, rateA.dat as it
-// was, and an output file neither created nor touched.
-TEST(Program, InputFailuresLeaveTheOutputAlone) {
-    const std::string reading =
-        "apparent state: unit 11 named rateA.dat\n"
-        "last format: list io\n"
-        "lately reading direct formatted external IO\n";
-    struct Case {
-        const char* what;
-        std::string input;  // written as rateA.dat unless `missing`
-        bool missing;
-        std::string err;
-    } table[] = {
-        {"missing input", "", true,
-         "open: No such file or directory\n"
-         "apparent state: unit 11 named rateA.dat\n"
-         "lately writing direct unformatted external IO\n"},
-        {"empty input", "", false, "list in: end of file\n" + reading},
-        {"a letter in the first record", "x\n", false,
-         "invalid number: incomprehensible list input\n" + reading},
-        {"input cut off inside a block", example().substr(0, 700'000), false, ""},
-    };
-    for (const auto& c : table) {
-        for (bool old_output : {false, true}) {
-            TempDir dir;
-            if (!c.missing) write_file(dir / "rateA.dat", c.input);
-            if (old_output) write_file(dir / output_name, "previous\r\n");
-            const RunResult r = run_program(converter, {}, dir.path());
-            EXPECT_FALSE(r.exited) << c.what;
-            EXPECT_EQ(r.status, SIGABRT) << c.what;
-            EXPECT_EQ(r.out, "") << c.what;
-            if (!c.err.empty()) {
-                EXPECT_EQ(r.err, c.err) << c.what;
-            } else {
-                EXPECT_NE(r.err.find("apparent state: unit 11 named rateA.dat\n"),
-                          std::string::npos);
-            }
-            if (!c.missing) {
-                EXPECT_EQ(read_file(dir / "rateA.dat"), c.input) << c.what;
-            }
-            EXPECT_EQ(std::filesystem::exists(dir / output_name), old_output) << c.what;
-            if (old_output) {
-                EXPECT_EQ(read_file(dir / output_name), "previous\r\n") << c.what;
-            }
-        }
-    }
-}
-
-TEST(Program, InputThatIsADirectory) {
-    TempDir dir;
-    std::filesystem::create_directory(dir / "rateA.dat");
-    const RunResult r = run_program(converter, {}, dir.path());
-    EXPECT_EQ(r.status, SIGABRT);
-    EXPECT_EQ(r.err,
-              "open: Is a directory\n"
-              "apparent state: unit 11 named rateA.dat\n"
-              "lately writing direct unformatted external IO\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / output_name));
-}
-
-TEST(Program, OutputFailures) {
-    const std::string state = "apparent state: unit 12 named rateA-out5.csv\n";
-    struct Case {
-        const char* what;
-        std::function<void(const TempDir&)> prepare;
-        std::string err;
-    } table[] = {
-        {"a directory named like the output",
-         [](const TempDir& d) { std::filesystem::create_directory(d / "rateA-out5.csv"); },
-         "open: Is a directory\n" + state +
-             "last format: list io\nlately reading direct formatted external IO\n"},
-        {"a full disk",
-         [](const TempDir& d) {
-             std::filesystem::create_symlink("/dev/full", d / "rateA-out5.csv");
-         },
-         "write: No space left on device\n" + state +
-             "last format: ('W',I2,100(',',F10.5))\nlately writing sequential formatted external "
-             "IO\n"},
-    };
-    for (const auto& c : table) {
-        TempDir dir;
-        write_file(dir / "rateA.dat", example());
-        c.prepare(dir);
-        const RunResult r = run_program(converter, {}, dir.path());
-        EXPECT_FALSE(r.exited) << c.what;
-        EXPECT_EQ(r.status, SIGABRT) << c.what;
-        EXPECT_EQ(r.err, c.err) << c.what;
-    }
-}
-
-TEST(Program, ReadOnlyOutputIsLeftAsItWas) {
-    TempDir dir;
-    ::chmod(dir.path().c_str(), 0755);
-    write_file(dir / "rateA.dat", example());
-    write_file(dir / output_name, "old\r\n");
-    ::chmod((dir / "rateA.dat").c_str(), 0644);
-    ::chmod((dir / output_name).c_str(), 0444);
-    const RunResult r = run_program(converter, {}, dir.path(), /*unprivileged=*/true);
-    EXPECT_EQ(r.status, SIGABRT);
-    EXPECT_EQ(r.err,
-              "list output start: can't write file\n"
-              "apparent state: unit 12 named rateA-out5.csv\n"
-              "last format: list io\n"
-              "lately writing direct formatted external IO\n");
-    EXPECT_EQ(read_file(dir / output_name), "old\r\n");
 }
 
 }  // namespace
