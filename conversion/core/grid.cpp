@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <limits>
 #include <rate/grid.hpp>
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace rate {
@@ -26,74 +28,32 @@ bool valid_shape(GridShape shape) noexcept {
     return columns <= most / rows;
 }
 
+void FreeArray::operator()(double* p) const noexcept {
+    std::free(p);
+}
+
 std::optional<Grid> Grid::allocate(GridShape shape) noexcept {
     if (!valid_shape(shape)) return std::nullopt;
-    Grid grid(shape, {zeroed(rate::series_elements(shape)), zeroed(rate::series_elements(shape)),
-                      zeroed(rate::record_elements(shape)), zeroed(rate::record_elements(shape))});
-    grid.owned_ = true;
-    const GridArrays& a = grid.arrays_;
-    if (a.slp35 == nullptr || a.slp125 == nullptr || a.a1 == nullptr || a.a2 == nullptr) {
-        return std::nullopt;
+    OwnedArray arrays[4] = {OwnedArray(zeroed(rate::series_elements(shape))),
+                            OwnedArray(zeroed(rate::series_elements(shape))),
+                            OwnedArray(zeroed(rate::record_elements(shape))),
+                            OwnedArray(zeroed(rate::record_elements(shape)))};
+    for (const OwnedArray& a : arrays) {
+        if (!a) return std::nullopt;
     }
+    Grid grid(shape, {arrays[0].get(), arrays[1].get(), arrays[2].get(), arrays[3].get()});
+    std::move(std::begin(arrays), std::end(arrays), std::begin(grid.owned_));
     return grid;
-}
-
-Grid::Grid(Grid&& other) noexcept
-    : shape_(other.shape_), arrays_(other.arrays_), owned_(std::exchange(other.owned_, false)) {}
-
-Grid& Grid::operator=(Grid&& other) noexcept {
-    if (this != &other) {
-        release();
-        shape_ = other.shape_;
-        arrays_ = other.arrays_;
-        owned_ = std::exchange(other.owned_, false);
-    }
-    return *this;
-}
-
-Grid::~Grid() {
-    release();
-}
-
-void Grid::release() noexcept {
-    if (!owned_) return;
-    std::free(arrays_.slp35);
-    std::free(arrays_.slp125);
-    std::free(arrays_.a1);
-    std::free(arrays_.a2);
-    owned_ = false;
 }
 
 std::optional<WindowTables> WindowTables::allocate(GridShape shape) noexcept {
     if (!valid_shape(shape)) return std::nullopt;
-    WindowTables tables(shape, {zeroed(table_elements(shape)), zeroed(table_elements(shape))});
-    tables.owned_ = true;
-    if (tables.arrays_.slip == nullptr || tables.arrays_.rake == nullptr) return std::nullopt;
+    OwnedArray arrays[2] = {OwnedArray(zeroed(table_elements(shape))),
+                            OwnedArray(zeroed(table_elements(shape)))};
+    if (!arrays[0] || !arrays[1]) return std::nullopt;
+    WindowTables tables(shape, {arrays[0].get(), arrays[1].get()});
+    std::move(std::begin(arrays), std::end(arrays), std::begin(tables.owned_));
     return tables;
-}
-
-WindowTables::WindowTables(WindowTables&& other) noexcept
-    : shape_(other.shape_), arrays_(other.arrays_), owned_(std::exchange(other.owned_, false)) {}
-
-WindowTables& WindowTables::operator=(WindowTables&& other) noexcept {
-    if (this != &other) {
-        release();
-        shape_ = other.shape_;
-        arrays_ = other.arrays_;
-        owned_ = std::exchange(other.owned_, false);
-    }
-    return *this;
-}
-
-WindowTables::~WindowTables() {
-    release();
-}
-
-void WindowTables::release() noexcept {
-    if (!owned_) return;
-    std::free(arrays_.slip);
-    std::free(arrays_.rake);
-    owned_ = false;
 }
 
 }  // namespace rate

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace rate {
@@ -43,6 +44,12 @@ constexpr std::size_t table_elements(GridShape shape) noexcept {
 // and every extent within memory's reach.
 bool valid_shape(GridShape shape) noexcept;
 
+// An array of doubles from calloc, freed with it.
+struct FreeArray {
+    void operator()(double* p) const noexcept;
+};
+using OwnedArray = std::unique_ptr<double[], FreeArray>;
+
 // The memory of a grid: series_elements() doubles for each series and
 // record_elements() for each record, all zero.
 struct GridArrays {
@@ -61,11 +68,6 @@ public:
     // valid or memory runs out.
     [[nodiscard]] static std::optional<Grid> allocate(GridShape shape) noexcept;
 
-    Grid(Grid&& other) noexcept;
-    Grid& operator=(Grid&& other) noexcept;
-    Grid(const Grid&) = delete;
-    Grid& operator=(const Grid&) = delete;
-    ~Grid();
 
     [[nodiscard]] GridShape shape() const noexcept { return shape_; }
 
@@ -120,11 +122,9 @@ private:
                    (static_cast<std::size_t>(il - 1) +
                     static_cast<std::size_t>(shape_.nl + 1) * static_cast<std::size_t>(iw - 1));
     }
-    void release() noexcept;
-
     GridShape shape_;
     GridArrays arrays_;
-    bool owned_ = false;  // the arrays came from allocate()
+    OwnedArray owned_[4];  // the arrays, when they came from allocate()
 };
 
 // The memory of the two tables of one window: table_elements() doubles each.
@@ -143,11 +143,6 @@ public:
     // memory runs out.
     [[nodiscard]] static std::optional<WindowTables> allocate(GridShape shape) noexcept;
 
-    WindowTables(WindowTables&& other) noexcept;
-    WindowTables& operator=(WindowTables&& other) noexcept;
-    WindowTables(const WindowTables&) = delete;
-    WindowTables& operator=(const WindowTables&) = delete;
-    ~WindowTables();
 
     [[nodiscard]] GridShape shape() const noexcept { return shape_; }
     double& slip(std::int32_t il, std::int32_t iw) noexcept { return arrays_.slip[index(il, iw)]; }
@@ -171,11 +166,9 @@ private:
         return static_cast<std::size_t>(il - 1) +
                static_cast<std::size_t>(shape_.nl + 1) * static_cast<std::size_t>(iw - 1);
     }
-    void release() noexcept;
-
     GridShape shape_;
     TableArrays arrays_;
-    bool owned_ = false;
+    OwnedArray owned_[2];
 };
 
 }  // namespace rate
