@@ -1,8 +1,8 @@
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <rate/grid.hpp>
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace rate {
