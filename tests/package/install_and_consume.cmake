@@ -1,6 +1,7 @@
 # Installs the build tree into a fresh prefix, builds the consumer project
 # against it with find_package, and runs both installed programs and the
-# consumer on the bundled example.
+# consumer on the bundled example; then builds the .deb, unpacks it, and
+# builds and runs the consumer against what the package holds.
 #   -DBUILD_DIR= -DSOURCE_DIR= -DWORK_DIR= -DGENERATOR= -DCXX= -DCXX_FLAGS=
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -13,9 +14,13 @@ endfunction()
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package -B ${WORK_DIR}/consumer -G ${GENERATOR}
-    -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_PREFIX_PATH=${prefix})
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer)
+# The consumer project built in `dir` against the library under `root`.
+function(build_consumer dir root)
+  run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package -B ${dir} -G ${GENERATOR}
+      -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" -DCMAKE_PREFIX_PATH=${root})
+  run(${CMAKE_COMMAND} --build ${dir})
+endfunction()
+build_consumer(${WORK_DIR}/consumer ${prefix})
 
 file(GLOB example ${prefix}/share/doc/*/examples/rateA.dat)
 if(NOT example)
@@ -47,5 +52,17 @@ endif()
 run(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/run ${prefix}/bin/rate-inspect check)
 if(NOT out MATCHES "946 subfaults, 13244 read steps")
   message(FATAL_ERROR "the installed rate-inspect said\n${out}")
+endif()
+
+# The same consumer against the unpacked .deb.
+get_filename_component(cmake_bin ${CMAKE_COMMAND} DIRECTORY)
+find_program(CPACK cpack HINTS ${cmake_bin} REQUIRED)
+run(${CPACK} -G DEB -B ${WORK_DIR}/deb --config ${BUILD_DIR}/CPackConfig.cmake)
+file(GLOB deb ${WORK_DIR}/deb/*.deb)
+run(dpkg-deb -x ${deb} ${WORK_DIR}/unpacked)
+build_consumer(${WORK_DIR}/deb-consumer ${WORK_DIR}/unpacked/usr)
+run(${WORK_DIR}/deb-consumer/consumer ${example})
+if(NOT out STREQUAL "${slip},${rake}\n")
+  message(FATAL_ERROR "consumer from the .deb printed '${out}'")
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})
