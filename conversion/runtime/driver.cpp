@@ -1,5 +1,7 @@
 #include "driver.hpp"
 
+#include <cerrno>
+
 #include <rate/rate_file_load.hpp>
 #include <rate/slip_rake.hpp>
 #include <rate/table_writer.hpp>
@@ -48,7 +50,8 @@ void load(const char* path, Grid& grid) noexcept {
         case OutputFailure::close:
             fatal_errno("close", e.error, state(sequential_write(e.format)));
     }
-    fatal("close", "unknown failure", state(sequential_write(e.format)));
+    // A refusal with no recorded cause: still a failed write, never success.
+    fatal_errno("write", EIO, state(sequential_write(e.format)));
 }
 
 }  // namespace
