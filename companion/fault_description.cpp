@@ -90,6 +90,24 @@ FaultError make_error(FaultProblem problem, std::string_view source, Where where
     return {problem, std::move(key), std::move(message)};
 }
 
+// A range of real numbers, with its text for messages.
+struct Range {
+    double low;
+    bool low_open;
+    double high;
+    bool high_open;
+    const char* text;
+
+    [[nodiscard]] bool holds(double v) const {
+        return (low_open ? v > low : v >= low) && (high_open ? v < high : v <= high);
+    }
+};
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr Range positive{0.0, true, inf, true, "a number > 0"};
+constexpr Range latitude_range{-90.0, true, 90.0, true, "a number in (-90, 90)"};
+constexpr Range longitude_range{-180.0, false, 180.0, false, "a number in [-180, 180]"};
+
 // A property given as one value or as a table of layers, e.g. rigidity_pa
 // and rigidity = [ { to_depth_km = .., pa = .. } ].
 struct LayeredKey {
@@ -106,9 +124,22 @@ constexpr std::array<LayeredKey, 3> layered_keys{{
 }};
 
 constexpr std::array<std::string_view, 2> grid_keys{"rows", "columns"};
-constexpr std::array<std::string_view, 6> real_keys{"strike_deg",         "dip_deg",
-                                                    "subfault_length_km", "subfault_width_km",
-                                                    "top_depth_km",       "sample_interval_s"};
+struct RealKey {
+    std::string_view name;
+    std::optional<double> FaultDescription::*member;
+    Range range;
+};
+
+constexpr std::array<RealKey, 6> real_keys{{
+    {"strike_deg",
+     &FaultDescription::strike_deg,
+     {0.0, false, 360.0, false, "a number in [0, 360]"}},
+    {"dip_deg", &FaultDescription::dip_deg, {0.0, true, 90.0, false, "a number in (0, 90]"}},
+    {"subfault_length_km", &FaultDescription::subfault_length_km, positive},
+    {"subfault_width_km", &FaultDescription::subfault_width_km, positive},
+    {"top_depth_km", &FaultDescription::top_depth_km, {0.0, false, inf, true, "a number >= 0"}},
+    {"sample_interval_s", &FaultDescription::sample_interval_s, positive},
+}};
 constexpr std::array<std::string_view, 4> hypocentre_keys{"w", "l", "latitude_deg",
                                                           "longitude_deg"};
 
@@ -121,31 +152,6 @@ std::string key_list(const std::vector<std::string_view>& keys) {
     return out;
 }
 
-// A range of real numbers, with its text for messages.
-struct Range {
-    double low;
-    bool low_open;
-    double high;
-    bool high_open;
-    const char* text;
-
-    [[nodiscard]] bool holds(double v) const {
-        return (low_open ? v > low : v >= low) && (high_open ? v < high : v <= high);
-    }
-};
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr Range positive{0.0, true, inf, true, "a number > 0"};
-
-Range range_of(std::string_view key) {
-    if (key == "strike_deg") return {0.0, false, 360.0, false, "a number in [0, 360]"};
-    if (key == "dip_deg") return {0.0, true, 90.0, false, "a number in (0, 90]"};
-    if (key == "top_depth_km") return {0.0, false, inf, true, "a number >= 0"};
-    if (key == "latitude_deg") return {-90.0, true, 90.0, true, "a number in (-90, 90)"};
-    if (key == "longitude_deg") return {-180.0, false, 180.0, false, "a number in [-180, 180]"};
-    return positive;
-}
-
 class Reader {
 public:
     explicit Reader(std::string_view source) { d_.source = source; }
@@ -154,9 +160,8 @@ public:
         reject_unknown(root, "", top_level_keys());
         for (std::string_view key : grid_keys)
             read_grid_size(root, key);
-        for (std::string_view key : real_keys) {
-            if (const auto v = real(root, key, std::string(key), range_of(key))) value_of(key) = *v;
-        }
+        for (const RealKey& k : real_keys)
+            d_.*k.member = real(root, k.name, std::string(k.name), k.range);
         for (const LayeredKey& k : layered_keys)
             read_layered(root, k);
         if (const toml::node* node = root.get("hypocentre")) read_hypocentre(*node);
@@ -167,22 +172,14 @@ public:
 private:
     static std::vector<std::string_view> top_level_keys() {
         std::vector<std::string_view> keys(grid_keys.begin(), grid_keys.end());
-        keys.insert(keys.end(), real_keys.begin(), real_keys.end());
+        for (const RealKey& k : real_keys)
+            keys.push_back(k.name);
         for (const LayeredKey& k : layered_keys) {
             keys.push_back(k.value_key);
             keys.push_back(k.table_key);
         }
         keys.push_back("hypocentre");
         return keys;
-    }
-
-    std::optional<double>& value_of(std::string_view key) {
-        if (key == "strike_deg") return d_.strike_deg;
-        if (key == "dip_deg") return d_.dip_deg;
-        if (key == "subfault_length_km") return d_.subfault_length_km;
-        if (key == "subfault_width_km") return d_.subfault_width_km;
-        if (key == "top_depth_km") return d_.top_depth_km;
-        return d_.sample_interval_s;
     }
 
     [[noreturn]] void fail(FaultProblem problem, Where where, std::string key,
@@ -269,9 +266,9 @@ private:
         d_.hypocentre_l = integer(*table, "l", "hypocentre.l", d_.grid.nl,
                                   "from 1 to " + integer_text(d_.grid.nl) + " (columns)");
         d_.hypocentre_latitude_deg =
-            real(*table, "latitude_deg", "hypocentre.latitude_deg", range_of("latitude_deg"));
+            real(*table, "latitude_deg", "hypocentre.latitude_deg", latitude_range);
         d_.hypocentre_longitude_deg =
-            real(*table, "longitude_deg", "hypocentre.longitude_deg", range_of("longitude_deg"));
+            real(*table, "longitude_deg", "hypocentre.longitude_deg", longitude_range);
     }
 
     void read_layered(const toml::table& root, const LayeredKey& k) {
