@@ -245,15 +245,16 @@ void write_dataset(const std::string& path, const Grid& grid,
     nc.close();
 }
 
-// The file's bytes and its name on the disk before the name is used.
-void sync_path(const std::string& path, int flags) {
+// Brings the bytes of a file, or the names of a folder, to the disk; errno
+// tells why not.
+bool sync_path(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    check_system(fd >= 0);
+    if (fd < 0) return false;
     const bool synced = ::fsync(fd) == 0;
     const int saved = errno;
     ::close(fd);
     errno = saved;
-    check_system(synced);
+    return synced;
 }
 
 }  // namespace
@@ -277,17 +278,23 @@ std::optional<std::string> write_netcdf(const std::filesystem::path& path, const
         // file of the user would.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        check_system(::fchmod(fd, 0666 & ~mask) == 0);
-        check_system(::close(fd) == 0);
+        const bool public_mode = ::fchmod(fd, 0666 & ~mask) == 0;
+        const int fchmod_error = errno;
+        const bool closed = ::close(fd) == 0;
+        if (!public_mode) errno = fchmod_error;
+        check_system(public_mode && closed);
         write_dataset(temporary, grid, windows, fault);
-        sync_path(temporary, O_RDONLY);
+        check_system(sync_path(temporary, O_RDONLY));
         check_system(std::rename(temporary.c_str(), path.c_str()) == 0);
-        sync_path(folder.string(), O_RDONLY | O_DIRECTORY);
-        return std::nullopt;
     } catch (const Failure& failure) {
         ::unlink(temporary.c_str());
         return failed(failure.reason);
     }
+    // The new name on the disk too. The file is complete and in place
+    // already, so a folder that refuses fsync (some network file systems)
+    // is no failure of the export.
+    sync_path(folder.string(), O_RDONLY | O_DIRECTORY);
+    return std::nullopt;
 }
 
 }  // namespace rate::inspect
