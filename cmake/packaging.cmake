@@ -36,7 +36,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/rate_conversionConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/rate_conversionConfigVersion.cmake DESTINATION ${rate_config_dir})
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/examples/rateA.dat DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/rateA.dat ${PROJECT_SOURCE_DIR}/examples/fault.toml
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME rate-conversion)
 set(CPACK_PACKAGE_VENDOR "read-rateA5a developers")

@@ -86,12 +86,4 @@ WindowTables peak_slip_table(const std::vector<WindowTables>& windows) {
     return peak;
 }
 
-double seismic_moment(double rigidity_pa, double subfault_area_m2, double slip_m) noexcept {
-    return rigidity_pa * subfault_area_m2 * slip_m;
-}
-
-double moment_magnitude(double moment_nm) noexcept {
-    return 2.0 / 3.0 * (std::log10(moment_nm) - 9.1);
-}
-
 }  // namespace rate::inspect

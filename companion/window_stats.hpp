@@ -1,6 +1,6 @@
 #pragma once
 // Figures of the time windows: the peak slip and where it lies, the
-// slip-weighted mean rake, the sum of slip, and the seismic moment.
+// slip-weighted mean rake, the sum of slip. The moment is the model's.
 
 #include <cstdint>
 #include <rate/grid.hpp>
@@ -33,10 +33,5 @@ WindowStats total_stats(const std::vector<WindowStats>& stats);
 
 // Each subfault's largest slip over all windows, in a table shaped like a window's.
 WindowTables peak_slip_table(const std::vector<WindowTables>& windows);
-
-// M0 = rigidity * area * slip, with the area of one subfault.
-double seismic_moment(double rigidity_pa, double subfault_area_m2, double slip_m) noexcept;
-// Mw = (2/3) (log10 M0 - 9.1), M0 in newton metres.
-double moment_magnitude(double moment_nm) noexcept;
 
 }  // namespace rate::inspect

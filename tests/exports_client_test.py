@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The exports as their users load them: pandas reads the tidy CSV, xarray the
+NetCDF file, and both must hold the converter's tables (to the tables' five
+decimals) and the totals that `rate-inspect summary --csv` prints.
+
+    exports_client_test.py --tables rateA-out5.csv --csv model.csv --netcdf model.nc \\
+        [--summary summary.csv]
+
+The tables are read-rateA5a's output for the same rate file. With a fault
+description the exports carry its columns and variables; a summary with a
+moment_nm column is then compared with their moments. Exits 0 when every check
+holds, 1 with a list of the failures otherwise.
+"""
+import argparse
+import sys
+
+import numpy as np
+import pandas as pd
+import xarray as xr
+
+BASE_COLUMNS = ["window", "w", "l", "slip_m", "rake_deg", "u35_m", "u125_m"]
+FAULT_COLUMNS = ["time_s", "along_strike_km", "down_dip_km", "depth_km", "latitude_deg",
+                 "longitude_deg", "moment_nm"]
+UNITS = {"slip": "m", "rake": "degree", "u35": "m", "u125": "m", "final_slip": "m",
+         "final_rake": "degree", "time": "s", "moment_rate": "N m s-1", "depth": "km",
+         "latitude": "degrees_north", "longitude": "degrees_east"}
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def read_tables(path):
+    """The converter's blocks: a title line, then a slip and a rake table, each
+    a header line and one line per row W of fields five decimals wide."""
+    with open(path, newline="") as f:
+        lines = f.read().split("\r\n")
+    blocks = {"slip": [], "rake": []}
+    name = None
+    for line in lines:
+        if line.startswith("slip,") or line.startswith("rake,"):
+            name = line[:4]
+            blocks[name].append([])
+        elif line.startswith("W"):
+            blocks[name][-1].append([field.strip() for field in line.split(",")[1:-1]])
+    return {k: np.array(v, dtype=object) for k, v in blocks.items()}
+
+
+def fixed5(values):
+    """The tables' text of each value: "%.5f", no minus on a zero shown."""
+    text = np.char.mod("%.5f", values.astype(float))
+    return np.where(text == "-0.00000", "0.00000", text)
+
+
+def compare_with_tables(name, values, tables):
+    """values: (window, w, l) floats; tables: (window, w, l) texts."""
+    if not check(values.shape == tables.shape,
+                 f"{name}: shape {values.shape}, the tables' {tables.shape}"):
+        return
+    # A field the value did not fit shows asterisks; nothing to compare there.
+    fits = np.char.find(tables.astype(str), "*") < 0
+    mismatch = (fixed5(values) != tables) & fits
+    if mismatch.any():
+        n, w, l = np.argwhere(mismatch)[0]
+        check(False, f"{name}: {mismatch.sum()} values differ from the tables to five decimals, "
+                     f"first window {n + 1} W{w + 1} L{l + 1}: {values[n, w, l]!r} vs "
+                     f"{tables[n, w, l]}")
+
+
+def cube(frame, column, shape):
+    return frame[column].to_numpy().reshape(shape)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--tables", required=True)
+    parser.add_argument("--csv", required=True)
+    parser.add_argument("--netcdf", required=True)
+    parser.add_argument("--summary")
+    args = parser.parse_args()
+
+    tables = read_tables(args.tables)
+    windows, nw, nl = tables["slip"].shape
+    shape = (windows, nw, nl)
+
+    # pandas: the round-trip parser reads the shortest texts back exactly.
+    frame = pd.read_csv(args.csv, float_precision="round_trip")
+    with_fault = list(frame.columns) == BASE_COLUMNS + FAULT_COLUMNS
+    check(with_fault or list(frame.columns) == BASE_COLUMNS,
+          f"CSV columns {list(frame.columns)}")
+    check(len(frame) == windows * nw * nl, f"CSV has {len(frame)} rows, expected {windows * nw * nl}")
+    order = np.stack(np.meshgrid(np.arange(1, windows + 1), np.arange(1, nw + 1),
+                                 np.arange(1, nl + 1), indexing="ij"), axis=-1).reshape(-1, 3)
+    check(np.array_equal(frame[["window", "w", "l"]].to_numpy(), order),
+          "CSV rows are not windows outer, then W, then L")
+    for column in BASE_COLUMNS[3:] + (FAULT_COLUMNS if with_fault else []):
+        check(frame[column].dtype == np.float64, f"CSV {column} read as {frame[column].dtype}")
+
+    # xarray
+    ds = xr.open_dataset(args.netcdf)
+    check(ds.attrs.get("Conventions") == "CF-1.8", f"Conventions {ds.attrs.get('Conventions')!r}")
+    check(dict(ds.sizes) == {"window": windows, "w": nw, "l": nl}, f"dimensions {dict(ds.sizes)}")
+    expected = ["slip", "rake", "u35", "u125", "final_slip", "final_rake"]
+    if with_fault:
+        expected += ["time", "moment_rate", "depth", "latitude", "longitude"]
+    check(sorted(ds.data_vars) == sorted(expected), f"variables {sorted(ds.data_vars)}")
+    for name in ds.data_vars:
+        check(ds[name].attrs.get("units") == UNITS.get(name),
+              f"{name} units {ds[name].attrs.get('units')!r}")
+        check(bool(ds[name].attrs.get("long_name")), f"{name} has no long_name")
+    check(np.array_equal(ds["window"].values, np.arange(1, windows + 1)), "window numbers")
+    sel = ds.sel(window=1, w=nw, l=nl)  # 1-based labels address the tables' numbering
+    check(sel["slip"].item() == ds["slip"].values[0, nw - 1, nl - 1], "labels select by number")
+
+    # The same numbers in both exports, and the tables' to five decimals.
+    for column, variable in [("slip_m", "slip"), ("rake_deg", "rake"), ("u35_m", "u35"),
+                             ("u125_m", "u125")]:
+        from_csv = cube(frame, column, shape)
+        from_nc = ds[variable].values
+        check(np.array_equal(from_csv, from_nc, equal_nan=True),
+              f"{variable}: the CSV and the NetCDF file differ")
+        if variable in tables:
+            compare_with_tables(f"CSV {column}", from_csv, tables[variable])
+            compare_with_tables(f"NetCDF {variable}", from_nc, tables[variable])
+
+    u35, u125 = ds["u35"].values, ds["u125"].values
+    check(np.allclose(ds["slip"].values, np.hypot(u35, u125), rtol=1e-15, atol=0, equal_nan=True),
+          "slip is not the length of (u35, u125)")
+    total35, total125 = u35.sum(axis=0), u125.sum(axis=0)
+    check(np.allclose(ds["final_slip"].values, np.hypot(total35, total125), rtol=1e-12, atol=1e-15),
+          "final_slip is not the length of the summed components")
+    rake = 35 + np.degrees(np.arctan2(total125, total35))
+    rake = np.where(rake > 180, rake - 360, rake)
+    check(np.allclose(ds["final_rake"].values, rake, rtol=0, atol=1e-9),
+          "final_rake is not 35 + atan2(U125, U35) in (-180, 180]")
+
+    window_moment = None
+    if with_fault:
+        dt = ds.attrs["sample_interval_s"]
+        check(np.allclose(ds["time"].values, dt * np.arange(1, windows + 1), rtol=1e-15, atol=0),
+              "time is not n * sample interval")
+        check(np.array_equal(cube(frame, "time_s", shape)[:, 0, 0], ds["time"].values),
+              "CSV time_s differs from NetCDF time")
+        for column, variable in [("depth_km", "depth"), ("latitude_deg", "latitude"),
+                                 ("longitude_deg", "longitude")]:
+            from_csv = cube(frame, column, shape)
+            check(np.array_equal(from_csv, np.broadcast_to(ds[variable].values, shape)),
+                  f"CSV {column} differs from NetCDF {variable} or changes between windows")
+        hw, hl = ds.attrs["hypocentre_w"], ds.attrs["hypocentre_l"]
+        check(np.isclose(ds["latitude"].values[hw - 1, hl - 1], ds.attrs["hypocentre_latitude_deg"],
+                         rtol=0, atol=1e-12), "the hypocentre's subfault is not at its latitude")
+        window_moment = cube(frame, "moment_nm", shape).sum(axis=(1, 2))
+        check(np.allclose(ds["moment_rate"].values * dt, window_moment, rtol=1e-12, atol=0),
+              "moment_rate * dt differs from the CSV's moments summed per window")
+
+    if args.summary:
+        summary = pd.read_csv(args.summary, dtype={"window": str})
+        rows = summary[summary["window"] != "total"]
+        total = summary[summary["window"] == "total"].iloc[0]
+        check(len(rows) == windows, f"summary has {len(rows)} windows")
+        slip = ds["slip"].values
+        check(np.array_equal(np.char.mod("%.5f", slip.sum(axis=(1, 2))),
+                             np.char.mod("%.5f", rows["slip_sum_m"].to_numpy())),
+              "summary's sums of slip differ at five decimals")
+        check(np.array_equal(np.char.mod("%.5f", slip.max(axis=(1, 2))),
+                             np.char.mod("%.5f", rows["peak_slip_m"].to_numpy())),
+              "summary's peak slips differ at five decimals")
+        check(f"{slip.sum():.5f}" == f"{total['slip_sum_m']:.5f}", "summary's total slip differs")
+        if window_moment is not None and "moment_nm" in summary.columns:
+            # The summary prints seven significant digits.
+            check(np.allclose(rows["moment_nm"].to_numpy(), window_moment, rtol=5e-7, atol=0),
+                  "summary's moments per window differ")
+            m0 = window_moment.sum()
+            check(np.isclose(total["moment_nm"], m0, rtol=5e-7, atol=0),
+                  f"summary's M0 {total['moment_nm']} vs the exports' {m0}")
+            check(abs(total["mw"] - 2 / 3 * (np.log10(m0) - 9.1)) <= 5e-4,
+                  f"summary's Mw {total['mw']}")
+
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    if not failures:
+        print(f"ok: {args.csv} and {args.netcdf} ({windows} windows, {nw} x {nl}"
+              f"{', with the fault' if with_fault else ''})")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

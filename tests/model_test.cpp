@@ -1,0 +1,177 @@
+// The model's quantities on grids small enough to work out by hand.
+
+#include "model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <rate/grid.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rate::Grid;
+using rate::inspect::DepthProfile;
+using rate::inspect::FaultGeometry;
+using rate::inspect::final_slip;
+
+Grid grid_of(rate::GridShape shape) {
+    return Grid::allocate(shape).value();
+}
+
+TEST(Model, WindowNTakesSampleNPlusOneHalved) {
+    Grid g = grid_of({1, 1});
+    g.slp35(5, 1, 1) = 3.0;
+    g.slp125(5, 1, 1) = -8.0;
+    const auto u4 = rate::inspect::component_slip(g, 4, 1, 1);
+    EXPECT_EQ(u4.u35_m, 1.5);
+    EXPECT_EQ(u4.u125_m, -4.0);
+    const auto u5 = rate::inspect::component_slip(g, 5, 1, 1);
+    EXPECT_EQ(u5.u35_m, 0.0);
+    EXPECT_EQ(u5.u125_m, 0.0);
+}
+
+TEST(Model, TheTablesSlipIsTheLengthOfTheComponents) {
+    // Halving is exact, so the converter's sqrt(s35^2 + s125^2) / 2 and the
+    // length of (u35, u125) agree to the last bit.
+    Grid g = grid_of({2, 3});
+    const double values[][2] = {{3.0, 4.0}, {-0.1, 0.7}, {1e-3, -2.5},
+                                {0.0, 6.0}, {7.3, 0.0},  {-1.1, -1.3}};
+    for (int i = 0; i < 6; ++i) {
+        g.slp35(2, i % 3 + 1, i / 3 + 1) = values[i][0];
+        g.slp125(2, i % 3 + 1, i / 3 + 1) = values[i][1];
+    }
+    const auto windows = rate::inspect::compute_windows(g);
+    for (std::int32_t iw = 1; iw <= 2; ++iw) {
+        for (std::int32_t il = 1; il <= 3; ++il) {
+            const auto u = rate::inspect::component_slip(g, 1, il, iw);
+            EXPECT_EQ(windows[0].slip(il, iw), std::sqrt(u.u35_m * u.u35_m + u.u125_m * u.u125_m))
+                << "W" << iw << " L" << il;
+        }
+    }
+}
+
+TEST(Model, FinalSlipOfAOneByTwoGrid) {
+    Grid g = grid_of({1, 2});
+    // L1 turns: window 1 slips 1 m along 35 (s35 2), window 2 1 m along 35
+    // and 2 m along -55 (s125 -4). U35 = 2, U125 = -2: sqrt 8 along 35 - 45.
+    g.slp35(2, 1, 1) = 2.0;
+    g.slp35(3, 1, 1) = 2.0;
+    g.slp125(3, 1, 1) = -4.0;
+    // L2 points backwards: window 1 gives U35 = -3, window 47 (sample 48)
+    // U125 = 4; samples 1 and 49 reach no window. Slip 5, rake
+    // 35 + atan2(4, -3) = 35 + 126.8698976, where the tables' one-argument
+    // arctangent would say 35 - 53.13.
+    g.slp35(2, 2, 1) = -6.0;
+    g.slp125(48, 2, 1) = 8.0;
+    g.slp35(1, 2, 1) = 100.0;
+    g.slp125(49, 2, 1) = 100.0;
+
+    const auto l1 = final_slip(g, 1, 1);
+    EXPECT_DOUBLE_EQ(l1.slip_m, 2.8284271247461903);
+    EXPECT_DOUBLE_EQ(l1.rake_deg, -10.0);
+    const auto l2 = final_slip(g, 2, 1);
+    EXPECT_EQ(l2.slip_m, 5.0);
+    EXPECT_DOUBLE_EQ(l2.rake_deg, 161.86989764584402);
+}
+
+struct RakeCase {
+    std::string name;
+    double u35;
+    double u125;
+    double rake_deg;
+};
+
+void PrintTo(const RakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FinalRake : public ::testing::TestWithParam<RakeCase> {};
+
+TEST_P(FinalRake, TellsBackwardsFromForwardsWithinMinus180To180) {
+    const RakeCase& c = GetParam();
+    Grid g = grid_of({1, 1});
+    g.slp35(2, 1, 1) = 2.0 * c.u35;
+    g.slp125(2, 1, 1) = 2.0 * c.u125;
+    EXPECT_DOUBLE_EQ(final_slip(g, 1, 1).rake_deg, c.rake_deg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, FinalRake,
+    ::testing::Values(RakeCase{"Along35", 1.0, 0.0, 35.0}, RakeCase{"Along125", 0.0, 1.0, 125.0},
+                      RakeCase{"AlongMinus55", 0.0, -1.0, -55.0},
+                      RakeCase{"Between", 1.0, 1.0, 80.0},
+                      RakeCase{"BackwardsAndUp", -1.0, 1.0, 170.0},
+                      RakeCase{"BackwardsAndDown", -1.0, -1.0, -100.0},
+                      // 35 + 180 = 215 folds to -145, the lower open end's side.
+                      RakeCase{"Backwards", -1.0, 0.0, -145.0},
+                      // Just above backwards is just short of 215, which folds to just below -145.
+                      RakeCase{"BackwardsJustUp", -1.0, 1e-9, -145.0 - 180.0 * 1e-9 / M_PI},
+                      RakeCase{"BackwardsJustDown", -1.0, -1e-9, -145.0 + 180.0 * 1e-9 / M_PI},
+                      // atan2(0, 0) is 0: no slip keeps the components' frame.
+                      RakeCase{"NoSlip", 0.0, 0.0, 35.0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Model, TimeAreaDepthAndMagnitude) {
+    EXPECT_EQ(rate::inspect::window_time_s(1, 0.5), 0.5);
+    EXPECT_EQ(rate::inspect::window_time_s(47, 0.5), 23.5);
+    EXPECT_EQ(rate::inspect::subfault_area_m2(2.0, 1.5), 3.0e6);
+    const FaultGeometry vertical{{3, 1}, 0.0, 90.0, 1.0, 2.0, 0.5};
+    EXPECT_EQ(rate::inspect::centre_depth_km(vertical, 1), 1.5);
+    EXPECT_EQ(rate::inspect::centre_depth_km(vertical, 3), 5.5);
+    // Hanks and Kanamori: M0 = 10^(1.5 Mw + 9.1) N m.
+    EXPECT_DOUBLE_EQ(rate::inspect::moment_magnitude(std::pow(10.0, 18.1)), 6.0);
+    EXPECT_DOUBLE_EQ(rate::inspect::moment_magnitude(std::pow(10.0, 19.6)), 7.0);
+}
+
+TEST(Model, MomentWithTwoDepthLayers) {
+    // Two rows of two 1 km x 2 km subfaults (area 2e6 m2) dipping 30 degrees
+    // from 1 km: centres at 1 + 0.5 * 2 * 0.5 = 1.5 km and 2.5 km, so row W1
+    // lies in the 2e10 Pa layer (to 2 km) and W2 in the 3e10 Pa one.
+    const FaultGeometry geometry{{2, 2}, 0.0, 30.0, 1.0, 2.0, 1.0};
+    const auto rigidity = DepthProfile::layered({{2.0, 2.0e10}, {10.0, 3.0e10}});
+    const auto terms = rate::inspect::moment_terms(geometry, rigidity);
+    EXPECT_EQ(terms.area_m2, 2.0e6);
+    EXPECT_EQ(terms.rigidity_pa, (std::vector<double>{2.0e10, 3.0e10}));
+
+    Grid g = grid_of({2, 2});
+    g.slp35(2, 1, 1) = 2.0;  // window 1: W1 L1 slips 1 m
+    g.slp35(2, 1, 2) = 3.0;  //           W2 L1 slips 2.5 m (3, 4)
+    g.slp125(2, 1, 2) = 4.0;
+    g.slp35(2, 2, 2) = 2.0;  //           W2 L2 slips 1 m
+    g.slp35(3, 1, 2) = 1.0;  // window 2: W2 L1 slips 0.5 m along 35
+    const auto windows = rate::inspect::compute_windows(g);
+    // Window 1: 2e10 * 2e6 * 1 + 3e10 * 2e6 * (2.5 + 1) = 4e16 + 2.1e17.
+    // Window 2: 3e10 * 2e6 * 0.5 = 3e16. M0 = 2.8e17.
+    const auto s = rate::inspect::moment_series(g, windows, terms, 0.5);
+    EXPECT_DOUBLE_EQ(s.moment_nm[0], 2.5e17);
+    EXPECT_DOUBLE_EQ(s.moment_nm[1], 3.0e16);
+    EXPECT_EQ(s.moment_nm[2], 0.0);
+    EXPECT_DOUBLE_EQ(s.moment_rate_nm_s[0], 5.0e17);  // per 0.5 s
+    EXPECT_DOUBLE_EQ(s.moment_rate_nm_s[1], 6.0e16);
+    EXPECT_DOUBLE_EQ(s.cumulative_nm[1], 2.8e17);
+    EXPECT_DOUBLE_EQ(s.cumulative_nm[46], 2.8e17);
+    EXPECT_DOUBLE_EQ(s.total_nm, 2.8e17);
+    EXPECT_DOUBLE_EQ(s.time_s[1], 1.0);
+    EXPECT_DOUBLE_EQ(s.mw, 2.0 / 3.0 * (std::log10(2.8e17) - 9.1));
+    // W2 L1's final slip is the length of (1.5 + 0.5, 2): sqrt 8 m, less
+    // than the 3 m its windows add up to; the others keep theirs.
+    EXPECT_DOUBLE_EQ(s.final_slip_moment_nm, 4.0e16 + 6.0e16 * (std::sqrt(8.0) + 1.0));
+    const auto peak = rate::inspect::peak_moment_rate(s);
+    EXPECT_EQ(peak.window, 1);
+    EXPECT_DOUBLE_EQ(peak.rate_nm_s, 5.0e17);
+    EXPECT_DOUBLE_EQ(peak.time_s, 0.5);
+}
+
+TEST(Model, RowsBelowTheLastLayerHaveNoRigidity) {
+    const FaultGeometry geometry{{3, 1}, 0.0, 90.0, 1.0, 2.0, 0.0};  // centres 1, 3, 5 km
+    const auto terms =
+        rate::inspect::moment_terms(geometry, DepthProfile::layered({{3.0, 1.0}, {4.0, 2.0}}));
+    EXPECT_EQ(terms.rigidity_pa[0], 1.0);
+    EXPECT_EQ(terms.rigidity_pa[1], 1.0);  // at 3 km exactly: the layer above
+    EXPECT_TRUE(std::isnan(terms.rigidity_pa[2]));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "small_model.hpp"
+
+#include <limits>
+#include <stdexcept>
+
+#include "fault_description.hpp"
+
+namespace rate::testing {
+
+const char* const small_fault_toml = R"(rows = 2
+columns = 3
+strike_deg = 90
+dip_deg = 30
+subfault_length_km = 1.0
+subfault_width_km = 2.0
+top_depth_km = 1.0
+sample_interval_s = 0.5
+rigidity = [ { to_depth_km = 2.0, pa = 2.0e10 }, { to_depth_km = 10.0, pa = 3.0e10 } ]
+vs_km_s = 3.2
+
+[hypocentre]
+w = 1
+l = 2
+latitude_deg = 10.0
+longitude_deg = 20.0
+)";
+
+SmallModel small_model() {
+    Grid grid = Grid::allocate({2, 3}).value();
+    const double pairs[2][3][2] = {
+        {{2.0, 0.0}, {-0.0, 6.0}, {3.0, 4.0}},
+        {{1e-300, 0.0},
+         {std::numeric_limits<double>::infinity(), 0.0},
+         {std::numeric_limits<double>::quiet_NaN(), 1.0}},
+    };
+    for (std::int32_t iw = 1; iw <= 2; ++iw) {
+        for (std::int32_t il = 1; il <= 3; ++il) {
+            grid.slp35(2, il, iw) = pairs[iw - 1][il - 1][0];
+            grid.slp125(2, il, iw) = pairs[iw - 1][il - 1][1];
+        }
+    }
+    grid.slp35(3, 3, 2) = 0.2;
+    auto windows = inspect::compute_windows(grid);
+    const auto parsed = inspect::parse_fault_description(small_fault_toml, "small.toml");
+    if (!parsed.description) throw std::logic_error(parsed.error->message);
+    auto fault = inspect::fault_figures(*parsed.description, grid, windows);
+    return {std::move(grid), std::move(windows), std::move(fault)};
+}
+
+}  // namespace rate::testing
