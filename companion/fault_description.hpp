@@ -13,10 +13,15 @@
 //     sample_interval_s = 1.0       # > 0
 //     rigidity_pa = 3.0e10          # > 0; or by depth instead:
 //     # rigidity = [ { to_depth_km = 5.0, pa = 2.0e10 }, { to_depth_km = 1.0e9, pa = 3.5e10 } ]
-//     vs_km_s = 3.5                 # optional; or vs = [ { to_depth_km = .., km_s = .. }, .. ]
-//     density_g_cm3 = 2.7           # optional; or density = [ { to_depth_km = .., g_cm3 = .. }, ..
-//     ] [hypocentre] w = 12                        # 1 to rows l = 15                        # 1 to
-//     columns latitude_deg = 38.10          # (-90, 90) longitude_deg = 142.86        # [-180, 180]
+//     vs_km_s = 3.5                 # optional; or a table by depth, as
+//                                   # vs = [ { to_depth_km = .., km_s = .. } ]
+//     density_g_cm3 = 2.7           # optional; or a table by depth, as
+//                                   # density = [ { to_depth_km = .., g_cm3 = .. } ]
+//     [hypocentre]
+//     w = 12                        # 1 to rows
+//     l = 15                        # 1 to columns
+//     latitude_deg = 38.10          # (-90, 90)
+//     longitude_deg = 142.86        # [-180, 180]
 //
 // A layer of a table holds down to its to_depth_km (depth_profile.hpp); the
 // depths strictly increase, and when the geometry is known the last layer
