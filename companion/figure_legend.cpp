@@ -39,6 +39,10 @@ std::string seconds_text(double seconds) {
     return trimmed(text);
 }
 
+std::string counted(long long count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 std::string metres_text(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%g", value);

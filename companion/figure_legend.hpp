@@ -68,6 +68,8 @@ std::vector<std::string> wrap_text(const std::string& text, TextStyle style, dou
 
 // "12", "0.5", "12.25": seconds without needless digits.
 std::string seconds_text(double seconds);
+// "1 value", "2 values".
+std::string counted(long long count, const char* one, const char* many);
 // A value of slip (m) for a caption, with as many digits as `top` needs.
 std::string metres_text(double value);
 

@@ -38,11 +38,13 @@ std::string caption_of(const FinalSlipInput& input, const FinalSlipLayout& layou
         text += " No rupture-onset contours: too few onset times differ.";
     }
     if (layout.key.scale.above > 0) {
-        append(text, " %lld values above %s m drawn in the top colour.", layout.key.scale.above,
-               metres_text(layout.key.scale.top).c_str());
+        append(text, " Above %s m, drawn in the top colour: %s.",
+               metres_text(layout.key.scale.top).c_str(),
+               counted(layout.key.scale.above, "value", "values").c_str());
     }
     if (layout.key.scale.not_finite > 0) {
-        append(text, " %lld values not finite (grey, crossed).", layout.key.scale.not_finite);
+        append(text, " Not finite (grey, crossed): %s.",
+               counted(layout.key.scale.not_finite, "value", "values").c_str());
     }
     if (layout.key.scale.empty) text += " No subfault slips.";
     return text;
@@ -164,6 +166,7 @@ FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
 
     const double down_title = measure.measure(axes.down_title, label_style).width;
     double y = layout.frame.y + std::max(layout.frame.height() + bottom_band(axes), down_title);
+    layout.along_title_y = y + 2.0;
     y += 2.0 + title_height + part_gap;
     layout.legend = plan_legend(std::move(entries), width - 2 * page_margin);
     layout.legend_x = page_margin;
@@ -199,8 +202,8 @@ void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSli
     const MapAxes& axes = layout.axes;
     const double title_height = canvas.measure("0", label_style).height();
     const Box box = f.box();
-    canvas.text(axes.along_title, label_style, box.x + box.w / 2,
-                box.bottom() + bottom_band(axes) + 2.0, Align::centre, Align::start);
+    canvas.text(axes.along_title, label_style, box.x + box.w / 2, layout.along_title_y,
+                Align::centre, Align::start);
     const double down_length = canvas.measure(axes.down_title, label_style).width;
     const double middle = box.y + std::max(box.h, down_length) / 2;
     canvas.text_upwards(axes.down_title, label_style, page_margin + title_height / 2, middle);

@@ -29,6 +29,7 @@ struct FinalSlipLayout {
     MapFrame frame;
     MapAxes axes;
     ColourKey key;
+    double along_title_y = 0.0;          // below the map, and below the down-dip title
     Box bar;                             // on the page
     double contour_step_s = 0.0;         // 0 without contours
     std::vector<double> contour_levels;  // s

@@ -63,7 +63,10 @@ std::string caption_of(const MomentRateInput& input, const std::vector<CurvePoin
         }
     }
     const long long bad = not_finite_count(points);
-    if (bad > 0) append(text, " %lld values not finite, left out of the curve.", bad);
+    if (bad > 0) {
+        append(text, " Not finite, left out of the curve: %s.",
+               counted(bad, "value", "values").c_str());
+    }
     return text;
 }
 

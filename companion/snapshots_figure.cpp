@@ -11,7 +11,7 @@ namespace {
 
 constexpr double panel_target = 300.0;  // px of a map's longer side
 constexpr double page_target = 1400.0;  // px of the panels' width at most
-constexpr double column_gap = 16.0;
+constexpr double column_gap = 24.0;     // room for two maps' end labels
 constexpr double row_gap = 12.0;
 constexpr double title_gap = 3.0;
 constexpr double arrow_spacing = 16.0;  // px between arrows at least
@@ -45,14 +45,20 @@ std::string caption_of(const SnapshotsInput& input, const SnapshotsLayout& layou
     append(text, "; none below %g %% of a scale's top.", arrow_share * 100);
     for (const ColourKey* key : {&layout.window_key, &layout.final_key}) {
         if (key->scale.above > 0) {
-            append(text, " %lld %s above %s m drawn in the top colour.", key->scale.above,
-                   key == &layout.window_key ? "window values" : "final-slip values",
-                   metres_text(key->scale.top).c_str());
+            append(
+                text, " Above %s m, drawn in the top colour: %s.",
+                metres_text(key->scale.top).c_str(),
+                key == &layout.window_key
+                    ? counted(key->scale.above, "window value", "window values").c_str()
+                    : counted(key->scale.above, "final-slip value", "final-slip values").c_str());
         }
     }
     const long long not_finite =
         layout.window_key.scale.not_finite + layout.final_key.scale.not_finite;
-    if (not_finite > 0) append(text, " %lld values not finite (grey, crossed).", not_finite);
+    if (not_finite > 0) {
+        append(text, " Not finite (grey, crossed): %s.",
+               counted(not_finite, "value", "values").c_str());
+    }
     if (layout.window_key.scale.empty) text += " No slip in the windows shown.";
     return text;
 }
@@ -142,6 +148,7 @@ SnapshotsLayout snapshots_layout(const SnapshotsInput& input) {
     const double block_height = rows * row_pitch - row_gap - title_height - title_gap;
     const double down_title = measure.measure(axes.down_title, label_style).width;
     double y = top + title_height + title_gap + std::max(block_height, down_title) + 2.0;
+    layout.along_title_y = y;
     y += title_height + part_gap;
     layout.legend = plan_legend(std::move(entries), width - 2 * page_margin);
     layout.legend_x = page_margin;
@@ -197,8 +204,8 @@ void draw_snapshots(Canvas& canvas, const SnapshotsInput& input, const Snapshots
     }
     const MapAxes& axes = layout.axes;
     const double title_height = canvas.measure("0", label_style).height();
-    canvas.text(axes.along_title, label_style, (block_left + block_right) / 2,
-                block_bottom + bottom_band(axes) + 2.0, Align::centre, Align::start);
+    canvas.text(axes.along_title, label_style, (block_left + block_right) / 2, layout.along_title_y,
+                Align::centre, Align::start);
     // A title longer than the maps stands below the top; the layout left room.
     const double down_length = canvas.measure(axes.down_title, label_style).width;
     const double middle = block_top + std::max(block_bottom - block_top, down_length) / 2;

@@ -47,7 +47,8 @@ struct SnapshotsLayout {
     MapAxes axes;
     ColourKey window_key;
     ColourKey final_key;
-    Box window_bar;  // on the page
+    double along_title_y = 0.0;  // below the maps, and below the down-dip title
+    Box window_bar;              // on the page
     Box final_bar;
     LegendPlan legend;
     double legend_x = 0.0;
