@@ -132,6 +132,11 @@ void draw_rake_arrows(Canvas& canvas, const MapFrame& frame, const SlipRakeMap& 
 
 void draw_hypocentre(Canvas& canvas, const MapFrame& frame, SubfaultIndex hypocentre,
                      double radius) {
+    // Outside the grid it would stand on the axes; the fault description's
+    // check refuses such a hypocentre, so here it is only left out.
+    if (hypocentre.w < 1 || hypocentre.w > frame.shape.nw || hypocentre.l < 1 ||
+        hypocentre.l > frame.shape.nl)
+        return;
     const Box cell = frame.cell(hypocentre.w, hypocentre.l);
     canvas.star(cell.x + cell.w / 2, cell.y + cell.h / 2, radius);
 }

@@ -24,7 +24,7 @@ struct ColourScale {
 };
 
 // The scale of the maps drawn with it: `max` when given (positive and
-// finite), else the largest finite value.
+// finite; the command line refuses any other), else the largest finite value.
 ColourScale colour_scale(std::span<const SubfaultValues* const> maps, std::optional<double> max);
 
 // Share of the scale's top below which a map gets no arrow.

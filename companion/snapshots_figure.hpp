@@ -22,6 +22,7 @@
 
 namespace rate::inspect {
 
+// Every map has the final slip's shape.
 struct SnapshotsInput {
     std::string title;                 // names the model in the heading
     std::vector<SlipRakeMap> windows;  // window 1 first
