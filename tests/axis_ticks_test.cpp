@@ -18,11 +18,19 @@ TEST(AxisTicks, StepsAreOneTwoOrFiveTimesAPowerOfTen) {
         double at_most;   // the largest value not above `given`
     };
     const Case cases[] = {
-        {0.3, 0.5, 0.2},          {1.0, 1.0, 1.0},  // exact powers of ten, where log10 may round
-                                                    // either way
-        {1000.0, 1000.0, 1000.0}, {0.001, 0.001, 0.001}, {1.0000001, 2.0, 1.0}, {1.28, 2.0, 1.0},
-        {2.5, 5.0, 2.0},          {4.2, 5.0, 2.0},       {7.0, 10.0, 5.0},      {9.99, 10.0, 5.0},
-        {0.07, 0.1, 0.05},        {3.6e18, 5e18, 2e18},
+        {0.3, 0.5, 0.2},
+        // Exact powers of ten, where log10 may round either way.
+        {1.0, 1.0, 1.0},
+        {1000.0, 1000.0, 1000.0},
+        {0.001, 0.001, 0.001},
+        {1.0000001, 2.0, 1.0},
+        {1.28, 2.0, 1.0},
+        {2.5, 5.0, 2.0},
+        {4.2, 5.0, 2.0},
+        {7.0, 10.0, 5.0},
+        {9.99, 10.0, 5.0},
+        {0.07, 0.1, 0.05},
+        {3.6e18, 5e18, 2e18},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(nice_step_at_least(c.given), c.at_least) << c.given;
@@ -50,11 +58,17 @@ TEST(AxisTicks, LabelsHaveTheStepsDecimals) {
         const char* label;
     };
     const Case cases[] = {
-        {20, 20, "20"},        {0.5, 0.5, "0.5"},
-        {1, 0.2, "1.0"},       {0.05, 0.05, "0.05"},
-        {3 * 0.1, 0.1, "0.3"},  // 0.30000000000000004 written as its step allows
-        {-0.0, 1, "0"},        {-1e-17, 0.1, "0.0"},  // no "-0"
-        {-2, 1, "-2"},         {1e19, 5e18, "10000000000000000000"},
+        {20, 20, "20"},
+        {0.5, 0.5, "0.5"},
+        {1, 0.2, "1.0"},
+        {0.05, 0.05, "0.05"},
+        // 0.30000000000000004, written with the step's decimals.
+        {3 * 0.1, 0.1, "0.3"},
+        // Never "-0".
+        {-0.0, 1, "0"},
+        {-1e-17, 0.1, "0.0"},
+        {-2, 1, "-2"},
+        {1e19, 5e18, "10000000000000000000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tick_label(c.value, c.step), c.label) << c.value;
