@@ -1,12 +1,11 @@
 // The grid's memory: arrays of its own or the caller's, and a shape that
 // cannot be had is the caller's to handle, not the end of the process.
 
-#include <rate/grid.hpp>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <rate/grid.hpp>
 #include <utility>
 
 // Under AddressSanitizer an allocation it deems too big would end the test;

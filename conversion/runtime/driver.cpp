@@ -1,7 +1,6 @@
 #include "driver.hpp"
 
 #include <cerrno>
-
 #include <rate/rate_file_load.hpp>
 #include <rate/slip_rake.hpp>
 #include <rate/table_writer.hpp>

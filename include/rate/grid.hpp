@@ -68,7 +68,6 @@ public:
     // valid or memory runs out.
     [[nodiscard]] static std::optional<Grid> allocate(GridShape shape) noexcept;
 
-
     [[nodiscard]] GridShape shape() const noexcept { return shape_; }
 
     // slp35(sample, il, iw) and friends, 1-based as in the tables they feed.
@@ -142,7 +141,6 @@ public:
     // Tables with arrays of their own; nothing when the shape is not valid or
     // memory runs out.
     [[nodiscard]] static std::optional<WindowTables> allocate(GridShape shape) noexcept;
-
 
     [[nodiscard]] GridShape shape() const noexcept { return shape_; }
     double& slip(std::int32_t il, std::int32_t iw) noexcept { return arrays_.slip[index(il, iw)]; }

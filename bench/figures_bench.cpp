@@ -1,0 +1,81 @@
+// Drawing the bundled example's three pictures in each format, from inputs
+// already computed: the time cairo takes and the size of each file.
+
+#include <benchmark/benchmark.h>
+
+#include "figure_fixture.hpp"
+
+namespace {
+
+using namespace rate::inspect;
+
+const rate::testing::ExampleFigures& example() {
+    static const rate::testing::ExampleFigures f = rate::testing::example_figures(EXAMPLE_INPUT);
+    return f;
+}
+
+template <typename Draw>
+void run(benchmark::State& state, Draw draw) {
+    const auto format = static_cast<FigureFormat>(state.range(0));
+    std::size_t bytes = 0;
+    const ByteWriter count = [&bytes](const unsigned char*, std::size_t n) {
+        bytes += n;
+        return true;
+    };
+    for (auto _ : state) {
+        bytes = 0;
+        if (!draw(format, count).ok) state.SkipWithError("drawing failed");
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetLabel(format == FigureFormat::svg   ? "svg"
+                   : format == FigureFormat::pdf ? "pdf"
+                                                 : "png");
+}
+
+void snapshots_every_window(benchmark::State& state) {
+    const auto& f = example();
+    const SnapshotsInput input{"examples/rateA.dat",
+                               f.windows,
+                               f.final_slip,
+                               {1, 47, 1},
+                               rate::testing::example_geometry,
+                               rate::testing::example_hypocentre,
+                               rate::testing::example_sample_interval_s,
+                               {},
+                               {}};
+    run(state, [&](FigureFormat format, const ByteWriter& w) {
+        return write_snapshots_figure(input, format, w);
+    });
+}
+
+void final_slip(benchmark::State& state) {
+    const auto& f = example();
+    const FinalSlipInput input{"examples/rateA.dat",
+                               f.final_slip,
+                               f.onset_s,
+                               rate::testing::example_geometry,
+                               rate::testing::example_hypocentre,
+                               {}};
+    run(state, [&](FigureFormat format, const ByteWriter& w) {
+        return write_final_slip_figure(input, format, w);
+    });
+}
+
+void moment_rate(benchmark::State& state) {
+    const auto& f = example();
+    const MomentRateInput input{"examples/rateA.dat", f.moment, f.slip_sum_m};
+    run(state, [&](FigureFormat format, const ByteWriter& w) {
+        return write_moment_rate_figure(input, format, w);
+    });
+}
+
+constexpr auto svg = static_cast<int>(FigureFormat::svg);
+constexpr auto png = static_cast<int>(FigureFormat::png);
+
+BENCHMARK(snapshots_every_window)->DenseRange(svg, png)->Unit(benchmark::kMillisecond);
+BENCHMARK(final_slip)->DenseRange(svg, png)->Unit(benchmark::kMillisecond);
+BENCHMARK(moment_rate)->DenseRange(svg, png)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
