@@ -32,7 +32,7 @@ std::string row_text(const WindowStats& w, const std::optional<MomentInputs>& mo
 }
 
 std::string row_csv(const WindowStats& w, const std::optional<MomentInputs>& moment) {
-    std::string out = w.window == 0 ? std::string("total") : format("%d", w.window);
+    std::string out = format("%d", w.window);
     append(out, ",%.5f,%s,%s,%.5f", w.peak.slip, place(w.peak, "%s,%s", "").c_str(),
            figure("%.5f", w.mean_rake, "").c_str(), w.slip_sum);
     if (moment) {
@@ -47,7 +47,7 @@ std::string row_csv(const WindowStats& w, const std::optional<MomentInputs>& mom
 }  // namespace
 
 std::string summary_text(const std::vector<WindowStats>& stats,
-                         const std::optional<MomentInputs>& moment) {
+                         const std::optional<MomentInputs>& moment, const FinalSummary& final) {
     std::string out = "window  peak slip (m)    W   L  mean rake (deg)  sum of slip (m)";
     if (moment) out += "   moment (N m)     Mw";
     out += '\n';
@@ -56,8 +56,12 @@ std::string summary_text(const std::vector<WindowStats>& stats,
     const WindowStats total = total_stats(stats);
     out += row_text(total, moment);
     if (total.peak.window != 0) {
-        append(out, "peak slip %.5f m in window %d at W%d L%d\n", total.peak.slip,
+        append(out, "peak slip of one window %.5f m in window %d at W%d L%d\n", total.peak.slip,
                total.peak.window, total.peak.iw, total.peak.il);
+    }
+    if (final.peak.window != 0) {
+        append(out, "peak final slip %.5f m at W%d L%d, final rake %.5f deg\n", final.peak.slip,
+               final.peak.iw, final.peak.il, final.peak_rake);
     }
     if (moment) {
         const double m0 =
@@ -65,6 +69,10 @@ std::string summary_text(const std::vector<WindowStats>& stats,
         append(out, "total moment %.4e N m (rigidity %g Pa, subfault area %g m2), Mw %s\n", m0,
                moment->rigidity_pa, moment->subfault_area_m2,
                figure("%.2f", m0 > 0.0 ? moment_magnitude(m0) : NAN, "-").c_str());
+        const double final_m0 =
+            seismic_moment(moment->rigidity_pa, moment->subfault_area_m2, final.slip_sum);
+        append(out, "moment of the final slip %.4e N m, Mw %s\n", final_m0,
+               figure("%.2f", final_m0 > 0.0 ? moment_magnitude(final_m0) : NAN, "-").c_str());
     }
     return out;
 }
@@ -76,7 +84,6 @@ std::string summary_csv(const std::vector<WindowStats>& stats,
     out += '\n';
     for (const WindowStats& w : stats)
         out += row_csv(w, moment);
-    out += row_csv(total_stats(stats), moment);
     return out;
 }
 

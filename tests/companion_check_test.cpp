@@ -144,11 +144,13 @@ TEST(InspectCheck, ShowsAWindowOfAVeryLongLine) {
     EXPECT_EQ(caret_line.find('^'), text_line.find('y'));
 }
 
-TEST(InspectCheck, ReportsAMissingFileByTheConvertersOpenFailure) {
+// A file named on the command line must exist (bad usage otherwise); the
+// default one, looked for as the converter looks for it, gets its report.
+TEST(InspectCheck, ReportsAMissingDefaultFileByTheConvertersOpenFailure) {
     TempDir dir;
-    const auto r = run_program(RATE_INSPECT_PATH, {"check", "missing.dat"}, dir.path());
+    const auto r = run_program(RATE_INSPECT_PATH, {"check"}, dir.path());
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "missing.dat: open: No such file or directory\n");
+    EXPECT_EQ(r.err, "rateA.dat: open: No such file or directory\n");
 }
 
 TEST(InspectCheck, ReadsRateADatByDefaultAndSummarisesAGoodFile) {
@@ -163,13 +165,15 @@ TEST(InspectCheck, ReadsRateADatByDefaultAndSummarisesAGoodFile) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
               "rateA.dat: read as the converter reads it\n"
-              "grid:      22 rows W x 43 columns L, 946 subfaults, 13244 read steps\n"
-              "windows:   47, window n from sample n + 1 of 49\n"
-              "slp35:     min -8 m, max 2 m\n"
-              "slp125:    min 0 m, max 6 m\n"
-              "slip:      min 0.00000 m, max 3.00000 m\n"
-              "rake:      min 35.00000 deg, max 90.00000 deg\n"
-              "peak slip: 3.00000 m in window 29 at W9 L7\n");
+              "grid:        22 rows W x 43 columns L, 946 subfaults, 13244 read steps\n"
+              "windows:     47, window n from sample n + 1 of 49\n"
+              "slp35:       min -8 m, max 2 m\n"
+              "slp125:      min 0 m, max 6 m\n"
+              "slip:        min 0.00000 m, max 3.00000 m\n"
+              "rake:        min 35.00000 deg, max 90.00000 deg\n"
+              "final slip:  min 0.00000 m, max 3.00000 m\n"
+              "peak slip of one window: 3.00000 m in window 29 at W9 L7\n"
+              "peak final slip:         3.00000 m at W9 L7, final rake 125.00000 deg\n");
 }
 
 }  // namespace

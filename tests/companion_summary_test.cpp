@@ -79,33 +79,29 @@ TEST(InspectSummary, WritesTheSameFiguresAsCsv) {
               "window,peak_slip_m,peak_w,peak_l,mean_rake_deg,slip_sum_m,moment_nm,mw");
     EXPECT_EQ(line_starting(r.out, "1,"), "1,3.00000,2,3,76.25000,4.00000,1.200000e+17,5.319");
     EXPECT_EQ(line_starting(r.out, "3,"), "3,0.00000,,,,0.00000,0.000000e+00,");
-    EXPECT_EQ(line_starting(r.out, "total,"),
-              "total,3.00000,2,3,80.81927,6.50000,1.950000e+17,5.460");
-    // header, 47 windows, total
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 49);
+    // Tidy: a header and one row per window, nothing else, so that a
+    // column's sum is the total.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 48);
+    EXPECT_EQ(line_starting(r.out, "total"), "(no line starting 'total')");
+    EXPECT_TRUE(r.out.ends_with("\n47,0.00000,,,,0.00000,0.000000e+00,\n"));
 }
 
-// Usage errors exit 2 with the usage on standard error; help and version
-// exit 0 on standard output.
+// Through a whole run: usage errors exit 2 with the usage on standard error
+// and nothing on standard output; help and version exit 0 on standard
+// output. What each refusal says is the in-process table's business.
 TEST(InspectCommandLine, FollowsTheConventions) {
     struct Case {
         std::vector<std::string> args;
         int status;
         const char* in_err;  // "" when standard error must be empty
-        const char* in_out;
+        const char* in_out;  // "" when standard output must be empty
     };
     const Case cases[] = {
-        {{}, 2, "no command given", ""},
-        {{"draw"}, 2, "unknown command 'draw'", ""},
-        {{"summary", "--rigidity", "3e10"}, 2, "--rigidity and --area go together", ""},
-        {{"summary", "--area", "-4"}, 2, "--area needs a positive number", ""},
-        {{"summary", "--rigidity", "3e10", "--area"}, 2, "--area needs a positive number", ""},
-        {{"check", "-o", "x.svg"}, 2, "unknown option '-o' for check", ""},
-        {{"check", "a.dat", "b.dat"}, 2, "more than one input file", ""},
-        {{"snapshots", "-o"}, 2, "-o needs a file name", ""},
+        {{}, 2, "usage: rate-inspect", ""},
+        {{"summary", "--area", "-4", "--rigidity", "1"}, 2, "usage: rate-inspect summary", ""},
         {{"summary", "--help"}, 0, "", "Mw = (2/3) (log10 M0 - 9.1)"},
+        {{"convert", "-h"}, 0, "", "usage: rate-inspect convert"},
         {{"--version"}, 0, "", "rate-inspect 1."},
-        {{"check", "--", "--help"}, 1, "--help: open: No such file or directory", ""},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -116,14 +112,12 @@ TEST(InspectCommandLine, FollowsTheConventions) {
         const auto r = run_program(RATE_INSPECT_PATH, c.args, dir.path());
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(r.status, c.status);
-        if (*c.in_err == '\0') {
-            EXPECT_EQ(r.err, "");
-        } else {
-            EXPECT_NE(r.err.find(c.in_err), std::string::npos) << r.err;
-        }
-        EXPECT_NE(r.out.find(c.in_out), std::string::npos) << r.out;
-        if (c.status == 2) {
-            EXPECT_NE(r.err.find("usage: rate-inspect"), std::string::npos);
+        for (const auto& [stream, wanted] : {std::pair{&r.err, c.in_err}, {&r.out, c.in_out}}) {
+            if (*wanted == '\0') {
+                EXPECT_EQ(*stream, "");
+            } else {
+                EXPECT_NE(stream->find(wanted), std::string::npos) << *stream;
+            }
         }
     }
 }
