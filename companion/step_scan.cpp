@@ -166,6 +166,12 @@ StepScanner::Status StepScanner::next(int count, ScanStep& step, std::vector<Sca
         // are still owed: then it is left to the rest of the line.
         while (is_blank(at(pos_)))
             ++pos_;
+        // The reader has looked past the end of the text, and it checks for
+        // that before each repetition it still owes within the step.
+        if (at(pos_) < 0 && fills > 1) {
+            end_seen_ = true;
+            return Status::end_of_text;
+        }
         if (at(pos_) == ',' && owed == 0) ++pos_;
     }
     if (count > 0 && !step.slash) {
