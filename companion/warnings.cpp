@@ -268,7 +268,8 @@ private:
         for (std::size_t i = 1; i < items.size(); ++i) {
             const ScanItem& a = items[i - 1];
             const ScanItem& b = items[i];
-            if (b.begin == a.end) {
+            // Only a number can end without a separator: a comma is one.
+            if (a.number && b.begin == a.end) {
                 found.push_back(
                     {WarningKind::touching_numbers,
                      b.begin,
@@ -486,7 +487,8 @@ private:
                                "'%s'",
                                what, f.window, f.iw, f.il, field),
                   {},
-                  {format("%s of %s that do not fit or are not finite; this is the first",
+                  {format("a slip or rake that does not fit or is not finite in %s of %s; this "
+                          "is the first",
                           counted(count, "window").c_str(),
                           counted(std::count(subfaults.begin(), subfaults.end(), true), "subfault")
                               .c_str())}};
