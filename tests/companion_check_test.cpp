@@ -331,6 +331,32 @@ TEST_P(WarnsAbout, WhatTheConverterReadsSilently) {
 INSTANTIATE_TEST_SUITE_P(Edits, WarnsAbout, ::testing::ValuesIn(edited_examples),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The generator's styles all mean what they say: nulls, repeats, D
+// exponents, fixed point, CR LF.
+TEST(InspectCheck, EveryStyleOfTheExampleIsCleanUnderStrict) {
+    const std::vector<std::vector<std::string>> styles = {{"--crlf"},
+                                                          {"--style", "f"},
+                                                          {"--style", "d", "--crlf"},
+                                                          {"--style", "repeat"},
+                                                          {"--style", "null"},
+                                                          {"--style", "null", "--rows", "3"}};
+    TempDir dir;
+    for (const auto& style : styles) {
+        std::string joined;
+        for (const auto& a : style)
+            joined += " " + a;
+        SCOPED_TRACE("make_example" + joined);
+        const auto made = run_program(MAKE_EXAMPLE_PATH, style, dir.path());
+        ASSERT_EQ(made.status, 0);
+        write_file(dir / "model.dat", made.out);
+        std::vector<std::string> args{"check", "--strict", "model.dat"};
+        if (style.back() == "3") args.insert(args.end(), {"--grid", "3x43"});
+        const auto r = run_program(RATE_INSPECT_PATH, args, dir.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
 // The mark makes the reader fail at once, so the warning comes with the
 // error, whose hint names it.
 TEST(InspectCheck, WarnsOfAByteOrderMarkAndNamesItInTheError) {

@@ -86,6 +86,88 @@ TEST(InspectSummary, WritesTheSameFiguresAsCsv) {
     EXPECT_TRUE(r.out.ends_with("\n47,0.00000,,,,0.00000,0.000000e+00,\n"));
 }
 
+// A 2 x 2 model where the peak of one window and the peak final slip lie
+// apart: W1 L1 slips 1 m along 35 in windows 1 to 3 (final 3 m at 35); W1
+// L2 1 m along 35 in window 1 and along 125 in window 2 (final sqrt 2 at
+// 80); W2 L2 2.5 m in window 5 (s35 3, s125 4). With 3e10 Pa and 1e6 m2,
+// M0 = 3e16 * 7.5 = 2.25e17 (Mw 5.50) and the final slip's moment is
+// 3e16 * (3 + sqrt 2 + 2.5) = 2.0743e17 (Mw 5.48): the rake of W1 L2 turns.
+void write_turning_model(const TempDir& dir) {
+    rate::Grid grid = rate::Grid::allocate({2, 2}).value();
+    for (std::int32_t k = 2; k <= 4; ++k)
+        grid.slp35(k, 1, 1) = 2.0;
+    grid.slp35(2, 2, 1) = 2.0;
+    grid.slp125(3, 2, 1) = 2.0;
+    grid.slp35(6, 2, 2) = 3.0;
+    grid.slp125(6, 2, 2) = 4.0;
+    rate::testing::write_file(
+        dir / "turning.dat", rate::testing::join_lines(rate::testing::rate_file_lines(grid), "\n"));
+}
+
+TEST(InspectSummary, NamesThePeakOfOneWindowAndThePeakFinalSlip) {
+    TempDir dir;
+    write_turning_model(dir);
+    const auto r = run_program(
+        RATE_INSPECT_PATH,
+        {"summary", "turning.dat", "--grid", "2x2", "--rigidity", "3e10", "--area", "1e6"},
+        dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(line_starting(r.out, "peak slip"),
+              "peak slip of one window 2.50000 m in window 5 at W2 L2");
+    EXPECT_EQ(line_starting(r.out, "peak final"),
+              "peak final slip 3.00000 m at W1 L1, final rake 35.00000 deg");
+    EXPECT_EQ(line_starting(r.out, "total moment"),
+              "total moment 2.2500e+17 N m (rigidity 3e+10 Pa, subfault area 1e+06 m2), Mw 5.50");
+    EXPECT_EQ(line_starting(r.out, "moment of the final slip"),
+              "moment of the final slip 2.0743e+17 N m, Mw 5.48");
+
+    const auto checked =
+        run_program(RATE_INSPECT_PATH, {"check", "turning.dat", "--grid", "2x2"}, dir.path());
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(line_starting(checked.out, "grid:"),
+              "grid:        2 rows W x 2 columns L, 4 subfaults, 56 read steps");
+    EXPECT_EQ(line_starting(checked.out, "final slip:"),
+              "final slip:  min 0.00000 m, max 3.00000 m");
+    EXPECT_EQ(line_starting(checked.out, "peak slip"),
+              "peak slip of one window: 2.50000 m in window 5 at W2 L2");
+    EXPECT_EQ(line_starting(checked.out, "peak final"),
+              "peak final slip:         3.00000 m at W1 L1, final rake 35.00000 deg");
+}
+
+// Every command reads the file of a grid of another shape when told its
+// shape, and a file too short for the grid in use gets the shapes it fits.
+TEST(InspectCommandLine, EveryCommandTakesTheGrid) {
+    TempDir dir;
+    rate::Grid grid = rate::Grid::allocate({2, 3}).value();
+    grid.slp35(2, 3, 2) = 2.0;
+    rate::testing::write_file(
+        dir / "small.dat", rate::testing::join_lines(rate::testing::rate_file_lines(grid), "\n"));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check"},
+                                                 {"summary"},
+                                                 {"summary", "--csv"},
+                                                 {"snapshots", "-o", "-"},
+                                                 {"convert", "-o", "-"}}) {
+        std::vector<std::string> with_grid = args;
+        with_grid.insert(with_grid.end(), {"small.dat", "--grid", "2x3"});
+        SCOPED_TRACE(args.front());
+        const auto r = run_program(RATE_INSPECT_PATH, with_grid, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out, "");
+
+        std::vector<std::string> without_grid = args;
+        without_grid.push_back("small.dat");
+        const auto refused = run_program(RATE_INSPECT_PATH, without_grid, dir.path());
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(refused.err.starts_with("small.dat:85:1: list in: end of file\n"))
+            << refused.err;
+        EXPECT_TRUE(
+            refused.err.ends_with("  hint: the file holds 6 whole subfault blocks, as a grid of "
+                                  "2 x 3, 3 x 2 would (--grid ROWSxCOLUMNS)\n"))
+            << refused.err;
+    }
+}
+
 // Through a whole run: usage errors exit 2 with the usage on standard error
 // and nothing on standard output; help and version exit 0 on standard
 // output. What each refusal says is the in-process table's business.
