@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 
 #ifndef RATE_INSPECT_VERSION
 #define RATE_INSPECT_VERSION "unknown"
@@ -248,6 +250,14 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
     }
     Options& o = parsed.options;
     o.shape = *parse_grid(cli.grid);  // the check has let only this form through
+    std::error_code ec;
+    if (!cli.output.empty() && cli.output != "-" &&
+        std::filesystem::equivalent(o.input, cli.output, ec)) {
+        parsed.action = Parsed::Action::usage_error;
+        parsed.text = usage_error(
+            cli, "--output: '" + cli.output + "' is FILE itself, which it would replace");
+        return parsed;
+    }
     if (cli.convert->parsed()) {
         o.command = Command::convert;
         o.output = cli.output.empty() ? "rateA-out5.csv" : cli.output;
