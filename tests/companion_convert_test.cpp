@@ -298,7 +298,10 @@ TEST(InspectConvert, GridTooLargeToHoldIsReported) {
         run_program(RATE_INSPECT_PATH, {"convert", "--grid", "3000000x3000000"}, dir.path());
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.starts_with("rate-inspect: cannot hold a grid of 3000000 x 3000000 ("))
+    // Under AddressSanitizer its own notes of the failed allocation come first.
+    const std::string last_line = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+    EXPECT_TRUE(last_line.starts_with("rate-inspect: cannot hold a grid of 3000000 x 3000000 (") &&
+                last_line.ends_with(" GB) in memory\n"))
         << r.err;
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"rateA.dat"}));
 }
