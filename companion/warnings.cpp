@@ -253,7 +253,10 @@ private:
                 if (layout.count > 0) examine(block, s, step, items, found);
             }
         }
-        if (!scratch_ || !library_reads(text_, step.end, *scratch_) ||
+        // The grid was read from the whole text, so when the scan ends there
+        // only the read without its last line is left to show.
+        const bool whole = step.end == static_cast<std::int64_t>(text_.size());
+        if (!scratch_ || (!whole && !library_reads(text_, step.end, *scratch_)) ||
             (step.last_line > 0 && library_reads(text_, step.last_line, *scratch_))) {
             step_begins_.clear();
             return;
