@@ -20,6 +20,7 @@ namespace {
 // Of a kind that may come once per read step, the first few are shown and
 // the rest counted.
 constexpr int shown_per_kind = 5;
+constexpr std::size_t kinds = static_cast<std::size_t>(WarningKind::unwritable_value) + 1;
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 bool is_space(char c) {
@@ -239,7 +240,7 @@ private:
         StepScanner scanner(text_);
         ScanStep step;
         std::vector<ScanItem> items;
-        std::vector<Warning> found;
+        Findings found;
         const std::int64_t blocks = static_cast<std::int64_t>(shape_.nw) * shape_.nl;
         step_begins_.reserve(static_cast<std::size_t>(blocks) * steps_per_block);
         for (std::int64_t block = 0; block < blocks; ++block) {
@@ -262,39 +263,67 @@ private:
             return;
         }
         end_ = step.end;
-        for (Warning& w : found)
+        for (Warning& w : found.shown)
             add(std::move(w));
+        for (std::size_t kind = 0; kind < kinds; ++kind)
+            more_[kind] += found.more[kind];
     }
 
+    // What the scan finds, held back until the library agrees with it: the
+    // warnings that will be shown, and a count of the others, so that a
+    // file with a warning on every line costs no more than one without.
+    struct Findings {
+        std::vector<Warning> shown;
+        std::array<std::int64_t, kinds> more{};
+        std::array<int, kinds> count{};
+
+        template <typename Make>
+        void note(WarningKind kind, Make make) {
+            const auto k = static_cast<std::size_t>(kind);
+            if (count[k] == shown_per_kind) {
+                ++more[k];
+                return;
+            }
+            ++count[k];
+            shown.push_back(make());
+        }
+    };
+
     void examine(std::int64_t block, int s, const ScanStep& step,
-                 const std::vector<ScanItem>& items, std::vector<Warning>& found) {
+                 const std::vector<ScanItem>& items, Findings& found) {
         for (std::size_t i = 1; i < items.size(); ++i) {
             const ScanItem& a = items[i - 1];
             const ScanItem& b = items[i];
             // Only a number can end without a separator: a comma is one.
             if (a.number && b.begin == a.end) {
-                found.push_back(
-                    {WarningKind::touching_numbers,
-                     b.begin,
-                     format("two numbers touch: '%s' and '%s' are read as two values, %s and %s",
+                found.note(WarningKind::touching_numbers, [&]() -> Warning {
+                    return {
+                        WarningKind::touching_numbers,
+                        b.begin,
+                        format(
+                            "two numbers touch: '%s' and '%s' are read as two values, %s and %s",
                             quoted(text_, a.begin, a.end).c_str(),
                             quoted(text_, b.begin, b.end).c_str(),
                             number_text(value_at(grid_, block, s, a.first + a.count - 1)).c_str(),
                             number_text(value_at(grid_, block, s, b.first)).c_str()),
-                     context(block, s),
-                     {}});
+                        context(block, s),
+                        {}};
+                });
             } else if (a.number && b.number && b.begin == a.end + 1 &&
                        text_[static_cast<std::size_t>(a.end)] == ',' &&
                        decimal_comma_word(text_, a.end)) {
-                found.push_back(
-                    {WarningKind::decimal_comma,
-                     a.end,
-                     format("'%s' is read as two values, %s and %s: a comma separates values",
+                found.note(WarningKind::decimal_comma, [&]() -> Warning {
+                    return {
+                        WarningKind::decimal_comma,
+                        a.end,
+                        format(
+                            "'%s' is read as two values, %s and %s: a comma separates values",
                             quoted(text_, a.begin, b.end).c_str(),
                             number_text(value_at(grid_, block, s, a.first + a.count - 1)).c_str(),
                             number_text(value_at(grid_, block, s, b.first)).c_str()),
-                     context(block, s),
-                     {"a decimal point is written '.'"}});
+                        context(block, s),
+                        {"a decimal point is written '.'"}};
+                });
             }
         }
         if (step.rest < 0 || items.empty()) return;
@@ -303,22 +332,26 @@ private:
         if (last.number && step.rest == last.end + 1 &&
             text_[static_cast<std::size_t>(last.end)] == ',' &&
             decimal_comma_word(text_, last.end)) {
-            found.push_back({WarningKind::decimal_comma,
-                             last.end,
-                             format("'%s' is read as %s, the step's last value, and '%s' after "
-                                    "the comma is discarded",
-                                    quoted(text_, last.begin).c_str(), number_text(value).c_str(),
-                                    quoted(text_, step.rest).c_str()),
-                             context(block, s),
-                             {"a decimal point is written '.'"}});
+            found.note(WarningKind::decimal_comma, [&]() -> Warning {
+                return {WarningKind::decimal_comma,
+                        last.end,
+                        format("'%s' is read as %s, the step's last value, and '%s' after "
+                               "the comma is discarded",
+                               quoted(text_, last.begin).c_str(), number_text(value).c_str(),
+                               quoted(text_, step.rest).c_str()),
+                        context(block, s),
+                        {"a decimal point is written '.'"}};
+            });
             return;
         }
-        found.push_back({WarningKind::discarded_text,
-                         step.rest,
-                         format("the step's last value is %s; '%s' after it is discarded",
-                                number_text(value).c_str(), quoted(text_, step.rest).c_str()),
-                         context(block, s),
-                         {}});
+        found.note(WarningKind::discarded_text, [&]() -> Warning {
+            return {WarningKind::discarded_text,
+                    step.rest,
+                    format("the step's last value is %s; '%s' after it is discarded",
+                           number_text(value).c_str(), quoted(text_, step.rest).c_str()),
+                    context(block, s),
+                    {}};
+        });
     }
 
     // Where the library's reading of the grid ends, found by the library
@@ -454,6 +487,9 @@ private:
         std::vector<bool> subfaults(static_cast<std::size_t>(shape_.nw) * shape_.nl);
         std::optional<ValuePlace> first;
         auto unwritable = [](double v) {
+            // Well inside the field's reach a value fits without asking the
+            // field: only values near its edges, or not finite, are written.
+            if (v > -999.0 && v < 9999.0) return false;
             char field[f10_5_width];
             write_f10_5(field, v);
             return !std::isfinite(v) || field[0] == '*';
@@ -511,7 +547,6 @@ private:
     std::vector<std::int64_t> step_begins_;  // of every step, when the library agreed
     std::int64_t end_ = -1;                  // where the reading of the grid ends, ditto
     std::vector<Warning> found_;
-    static constexpr std::size_t kinds = 7;
     std::array<int, kinds> shown_{};
     std::array<std::int64_t, kinds> more_{};
 };
