@@ -2,7 +2,9 @@
 // 10 and 100 times larger (220 and 2,200 rows of 43 columns, so that every
 // line keeps its shape): reading (bytes of input per second), computing the
 // 47 windows, writing them (bytes of output per second). Equal rates at every
-// size mean a cost that grows linearly.
+// size mean a cost that grows linearly. Then what rate-inspect adds: writing
+// the same tables through its temporary file renamed into place, and finding
+// the warnings of `check` in a file already read (bytes of input per second).
 //
 // The larger inputs come from make_example, written into a temporary folder
 // once per run and only when a benchmark needs them.
@@ -25,7 +27,10 @@
 #include <vector>
 
 #include "input_unit.hpp"
+#include "model.hpp"
+#include "output_file.hpp"
 #include "output_unit.hpp"
+#include "warnings.hpp"
 
 namespace {
 
@@ -156,9 +161,64 @@ void BM_Write(benchmark::State& state) {
                             static_cast<std::int64_t>(fs::file_size(path)));
 }
 
+void BM_WriteThroughTemporaryFile(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const rate::Grid& grid = grid_for(scale);
+    const double pi = rate::compute_pi();
+    std::vector<rate::WindowTables> windows;
+    for (std::int32_t k = first_k; k <= last_k; ++k) {
+        windows.push_back(rate::WindowTables::allocate(grid.shape()).value());
+        rate::compute_slip_rake(grid, k, pi, windows.back());
+    }
+    const std::string path = (scratch().path() / "rateA-out5.csv").string();
+    for (auto _ : state) {
+        rate::inspect::OutputFile output(path);
+        if (!output.open()) std::exit(1);
+        for (std::int32_t k = first_k; k <= last_k; ++k) {
+            if (!rate::write_window(k - 1, windows[static_cast<std::size_t>(k - first_k)],
+                                    output)) {
+                std::exit(1);
+            }
+        }
+        if (!output.commit()) std::exit(1);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(path)));
+}
+
+void BM_FindWarnings(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const rate::Grid& grid = grid_for(scale);
+    const std::vector<rate::WindowTables> windows = rate::inspect::compute_windows(grid);
+    const std::string path = input_for(scale);
+    std::string text(fs::file_size(path), '\0');
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr || std::fread(text.data(), 1, text.size(), f) != text.size()) std::exit(1);
+    std::fclose(f);
+    for (auto _ : state) {
+        const auto warnings = rate::inspect::find_warnings(text, grid, windows);
+        if (!warnings.empty()) std::exit(1);  // the example is clean
+        benchmark::DoNotOptimize(warnings);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+
 BENCHMARK(BM_Read)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Compute)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Write)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteThroughTemporaryFile)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindWarnings)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,145 +1,279 @@
 #include "arguments.hpp"
 
-#include <cerrno>
+#include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+#ifndef RATE_INSPECT_VERSION
+#define RATE_INSPECT_VERSION "unknown"
+#endif
 
 namespace rate::inspect {
 
-const char* const usage_text =
-    "usage: rate-inspect check [FILE]\n"
-    "       rate-inspect snapshots [FILE] [-o FILE.svg]\n"
-    "       rate-inspect summary [FILE] [--csv] [--rigidity PA --area M2]\n"
-    "       rate-inspect --help | --version\n";
-
-const char* const help_text =
-    "rate-inspect: look at a rate file the way read-rateA5a reads it.\n"
-    "\n"
-    "usage: rate-inspect COMMAND [FILE] [OPTIONS]\n"
-    "\n"
-    "FILE is the rate file, rateA.dat when not given. It is read exactly as the\n"
-    "converter reads it (22 rows W by 43 columns L); window n is built from\n"
-    "sample n + 1, slip = sqrt(s35^2 + s125^2) / 2 and rake as in the tables.\n"
-    "\n"
-    "commands:\n"
-    "  check       read FILE; print the grid, the windows, the range of each\n"
-    "              component and where the peak slip lies. A file the converter\n"
-    "              refuses gets one diagnostic FILE:LINE:COLUMN: with the\n"
-    "              converter's reason, the subfault and read step being read,\n"
-    "              and the line with a caret under the column.\n"
-    "  snapshots   draw one standalone SVG: a panel per window (W1 at the top,\n"
-    "              L1 at the left), slip on one viridis scale in metres, rake\n"
-    "              arrows where slip exceeds 10% of the peak (rake 0 points to\n"
-    "              larger L, 90 towards W1), and a last panel of each\n"
-    "              subfault's peak slip.\n"
-    "                -o FILE.svg   where to write it (default snapshots.svg,\n"
-    "                              - for standard output)\n"
-    "  summary     per window: the peak slip and its W and L, the slip-weighted\n"
-    "              mean rake (sum of slip * rake / sum of slip), the sum of slip;\n"
-    "              then a total row.\n"
-    "                --csv           comma-separated instead of aligned text\n"
-    "                --rigidity PA   with --area, add each window's seismic\n"
-    "                --area M2       moment M0 = rigidity * area * sum of slip\n"
-    "                                (area of one subfault, M0 in N m) and\n"
-    "                                Mw = (2/3) (log10 M0 - 9.1)\n"
-    "\n"
-    "  --help      show this text\n"
-    "  --version   show the version\n"
-    "\n"
-    "exit status: 0 success, 1 bad input (the file cannot be read or is\n"
-    "refused, the picture cannot be written), 2 bad usage. Messages go to\n"
-    "standard error.\n";
-
 namespace {
 
-bool parse_positive(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtod(text.c_str(), &end);
-    return errno == 0 && *end == '\0' && std::isfinite(value) && value > 0.0;
+// "22x43": rows W, then columns L, each a whole number from 1 to what an
+// index of the grid can hold.
+std::optional<GridShape> parse_grid(std::string_view text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    auto number = [](std::string_view digits) -> std::optional<std::int32_t> {
+        std::int32_t value = 0;
+        const char* end = digits.data() + digits.size();
+        // from_chars takes a minus sign, which no size may have.
+        if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+        const auto [stop, ec] = std::from_chars(digits.data(), end, value);
+        if (ec != std::errc{} || stop != end || value < 1) return std::nullopt;
+        return value;
+    };
+    const auto rows = number(text.substr(0, x));
+    const auto columns = number(text.substr(x + 1));
+    if (!rows || !columns) return std::nullopt;
+    return GridShape{*rows, *columns};
 }
 
-Parsed usage_error(std::string message) {
-    Parsed p;
-    p.action = Parsed::Action::usage_error;
-    p.error = std::move(message);
-    return p;
+const CLI::Validator grid_form(
+    [](std::string& text) {
+        return parse_grid(text) ? std::string()
+                                : "needs ROWSxCOLUMNS, two whole numbers from 1 up such as 22x43, "
+                                  "not '" +
+                                      text + "'";
+    },
+    "");
+
+// CLI11's PositiveNumber, which lets NaN through and names its range in
+// three hundred digits when it refuses.
+const CLI::Validator positive_number(
+    [](std::string& text) {
+        std::string checked = text;
+        double value = 0.0;
+        if (!CLI::PositiveNumber(checked).empty() || !CLI::detail::lexical_cast(text, value) ||
+            !std::isfinite(value)) {
+            return "needs a positive number, not '" + text + "'";
+        }
+        return std::string();
+    },
+    "POSITIVE");
+
+const CLI::Validator file_name(
+    [](std::string& text) {
+        return text.empty() ? std::string("needs a file name") : std::string();
+    },
+    "");
+
+constexpr const char* grid_help =
+    "rows W by columns L of the grid the file was made\n"
+    "for; the converter's is 22x43";
+
+constexpr const char* exit_status =
+    "exit status: 0 success, 1 bad input (the file cannot be read or is refused,\n"
+    "an output cannot be written, a warning under --strict), 2 bad usage.\n"
+    "Messages go to standard error.";
+
+// ExistingFile, without its label in the help: FILE says it.
+CLI::Validator existing_file() {
+    CLI::Validator v = CLI::ExistingFile;
+    v.description("");
+    return v;
+}
+
+struct Cli {
+    CLI::App app{
+        "rate-inspect: looks at a rate file the way read-rateA5a reads it, converts it\n"
+        "for any grid, and summarises its time windows.",
+        "rate-inspect"};
+    std::string grid = "22x43";
+    std::string output;
+    double rigidity = 0.0;
+    double area = 0.0;
+    CLI::App* convert = nullptr;
+    CLI::App* check = nullptr;
+    CLI::App* summary = nullptr;
+    CLI::App* snapshots = nullptr;
+    CLI::Option* rigidity_option = nullptr;
+    CLI::Option* area_option = nullptr;
+    std::shared_ptr<CLI::Formatter> formatter = std::make_shared<CLI::Formatter>();
+
+    explicit Cli(Options& o) {
+        formatter->label("Usage", "usage");
+        formatter->column_width(24);
+        app.formatter(formatter);
+        app.set_version_flag("--version", "rate-inspect " RATE_INSPECT_VERSION,
+                             "show the version and exit");
+        app.set_help_flag("-h,--help", "show this text and exit");
+        app.require_subcommand(1);
+
+        convert = app.add_subcommand(
+            "convert",
+            "write the converter's slip and rake tables of FILE to OUT, byte for byte\n"
+            "what read-rateA5a writes, for a grid of any shape; OUT is replaced only\n"
+            "once complete");
+        add_file(*convert, o);
+        convert
+            ->add_option("-o,--output", output, "where to write the tables, - for standard output")
+            ->type_name("OUT")
+            ->default_str("rateA-out5.csv")
+            ->check(file_name);
+        add_grid(*convert);
+
+        check = app.add_subcommand(
+            "check",
+            "read FILE: a refused file gets FILE:LINE:COLUMN: and the converter's\n"
+            "reason; an accepted one gets a warning for each thing the converter\n"
+            "reads silently but was probably not meant, then an account of the grid,\n"
+            "the range of each component, and the peak slip of one window and the\n"
+            "peak final slip with where they lie");
+        add_file(*check, o);
+        add_grid(*check);
+        check->add_flag("--strict", o.strict, "exit with 1 when there is any warning");
+
+        summary = app.add_subcommand(
+            "summary",
+            "per window: the peak slip of that window and its W and L, the\n"
+            "slip-weighted mean rake and the sum of slip; then the totals and the\n"
+            "peak final slip (the length of each subfault's summed components)");
+        add_file(*summary, o);
+        add_grid(*summary);
+        summary->add_flag("--csv", o.csv,
+                          "one comma-separated row per window, the same columns in\n"
+                          "every row and no total row");
+        rigidity_option = summary
+                              ->add_option("--rigidity", rigidity,
+                                           "with --area, add each window's seismic moment\n"
+                                           "M0 = rigidity * area * sum of slip (N m) and\n"
+                                           "Mw = (2/3) (log10 M0 - 9.1)")
+                              ->type_name("PA")
+                              ->check(positive_number);
+        area_option = summary->add_option("--area", area, "area of one subfault")
+                          ->type_name("M2")
+                          ->check(positive_number);
+        rigidity_option->needs(area_option);
+        area_option->needs(rigidity_option);
+
+        snapshots = app.add_subcommand(
+            "snapshots",
+            "draw one standalone SVG: a panel per window (W1 at the top, L1 at the\n"
+            "left), slip on one viridis scale in metres, rake arrows where slip\n"
+            "exceeds 10% of the peak (rake 0 points to larger L, 90 towards W1), and\n"
+            "a last panel of each subfault's peak slip");
+        add_file(*snapshots, o);
+        snapshots->add_option("-o,--output", output, "where to write it, - for standard output")
+            ->type_name("FILE.svg")
+            ->default_str("snapshots.svg")
+            ->check(file_name);
+        add_grid(*snapshots);
+
+        // Set last: a command takes its parent's footer when it is added.
+        app.footer(std::string("FILE is the rate file, read exactly as the converter reads it;\n"
+                               "'rate-inspect COMMAND --help' tells the rest of a command.\n\n") +
+                   exit_status);
+        for (CLI::App* command : {convert, check, summary, snapshots})
+            command->footer(exit_status);
+    }
+
+    static void add_file(CLI::App& command, Options& o) {
+        command.add_option("FILE", o.input, "the rate file; window n is built from sample n + 1")
+            ->type_name("")
+            ->default_str("rateA.dat")
+            ->check(existing_file());
+    }
+
+    void add_grid(CLI::App& command) {
+        command.add_option("--grid", grid, grid_help)
+            ->type_name("ROWSxCOLUMNS")
+            ->default_str("22x43")
+            ->check(grid_form);
+    }
+
+    // The command being parsed, or the program itself before one is named.
+    [[nodiscard]] const CLI::App* selected() const {
+        for (const CLI::App* command : {convert, check, summary, snapshots}) {
+            if (command->parsed()) return command;
+        }
+        return &app;
+    }
+
+    [[nodiscard]] bool is_command(const std::string& word) const {
+        for (const CLI::App* command : {convert, check, summary, snapshots}) {
+            if (command->check_name(word)) return true;
+        }
+        return false;
+    }
+};
+
+std::string usage_error(const Cli& cli, const std::string& message) {
+    const CLI::App* command = cli.selected();
+    const std::string name =
+        command == &cli.app ? std::string("rate-inspect") : "rate-inspect " + command->get_name();
+    return "rate-inspect: " + message + "\n" + cli.formatter->make_usage(command, name) + "run '" +
+           name + " --help' for more\n";
 }
 
 }  // namespace
 
 Parsed parse_arguments(const std::vector<std::string>& args) {
-    // --help and --version win wherever they stand, before any other complaint.
-    for (const std::string& a : args) {
-        if (a == "--") break;
-        if (a == "--help" || a == "-h") return {Parsed::Action::help, {}, {}};
-        if (a == "--version") return {Parsed::Action::version, {}, {}};
+    Parsed parsed;
+    Cli cli(parsed.options);
+    if (args.empty()) {
+        parsed.action = Parsed::Action::usage_error;
+        parsed.text = usage_error(cli, "no command given");
+        return parsed;
     }
-    if (args.empty()) return usage_error("no command given");
-    Parsed p;
-    if (args[0] == "check") {
-        p.options.command = Command::check;
-    } else if (args[0] == "snapshots") {
-        p.options.command = Command::snapshots;
-    } else if (args[0] == "summary") {
-        p.options.command = Command::summary;
+    // CLI11 takes a word it cannot place as a missing command; name it.
+    if (!args.empty() && !args.front().starts_with("-") && !cli.is_command(args.front())) {
+        parsed.action = Parsed::Action::usage_error;
+        parsed.text = usage_error(cli, "unknown command '" + args.front() + "'");
+        return parsed;
+    }
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        parsed.action = Parsed::Action::help;
+        parsed.text = cli.app.help();
+        return parsed;
+    } catch (const CLI::CallForVersion& e) {
+        parsed.action = Parsed::Action::version;
+        parsed.text = e.what() + std::string("\n");
+        return parsed;
+    } catch (const CLI::ParseError& e) {
+        parsed.action = Parsed::Action::usage_error;
+        parsed.text = usage_error(cli, e.what());
+        return parsed;
+    }
+    Options& o = parsed.options;
+    o.shape = *parse_grid(cli.grid);  // the check has let only this form through
+    std::error_code ec;
+    if (!cli.output.empty() && cli.output != "-" &&
+        std::filesystem::equivalent(o.input, cli.output, ec)) {
+        parsed.action = Parsed::Action::usage_error;
+        parsed.text = usage_error(
+            cli, "--output: '" + cli.output + "' is FILE itself, which it would replace");
+        return parsed;
+    }
+    if (cli.convert->parsed()) {
+        o.command = Command::convert;
+        o.output = cli.output.empty() ? "rateA-out5.csv" : cli.output;
+    } else if (cli.check->parsed()) {
+        o.command = Command::check;
+    } else if (cli.summary->parsed()) {
+        o.command = Command::summary;
+        if (cli.rigidity_option->count() > 0) {
+            o.rigidity = cli.rigidity;
+            o.area = cli.area;
+        }
     } else {
-        return usage_error("unknown command '" + args[0] + "'");
+        o.command = Command::snapshots;
+        o.output = cli.output.empty() ? "snapshots.svg" : cli.output;
     }
-    const Command command = p.options.command;
-    bool have_input = false;
-    bool options_end = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::optional<std::string> attached;  // --name=value
-        if (!options_end && arg.starts_with("--") && arg.find('=') != std::string::npos) {
-            attached = arg.substr(arg.find('=') + 1);
-            arg.resize(arg.find('='));
-        }
-        auto value = [&](std::string& out) {
-            if (attached) {
-                out = *attached;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        const bool is_option = !options_end && arg.size() > 1 && arg[0] == '-';
-        if (!is_option) {
-            if (!options_end && arg == "--") {
-                options_end = true;
-                continue;
-            }
-            if (have_input) return usage_error("more than one input file: '" + arg + "'");
-            p.options.input = arg;
-            have_input = true;
-            continue;
-        }
-        if (arg == "--") {
-            options_end = true;
-        } else if ((arg == "-o" || arg == "--output") && command == Command::snapshots) {
-            if (!value(p.options.output) || p.options.output.empty()) {
-                return usage_error(arg + " needs a file name");
-            }
-        } else if (arg == "--csv" && command == Command::summary && !attached) {
-            p.options.csv = true;
-        } else if ((arg == "--rigidity" || arg == "--area") && command == Command::summary) {
-            std::string text;
-            double number = 0.0;
-            if (!value(text) || !parse_positive(text, number)) {
-                return usage_error(arg + " needs a positive number");
-            }
-            (arg == "--rigidity" ? p.options.rigidity : p.options.area) = number;
-        } else {
-            return usage_error("unknown option '" + args[i] + "' for " + args[0]);
-        }
-    }
-    if (p.options.rigidity.has_value() != p.options.area.has_value()) {
-        return usage_error("--rigidity and --area go together");
-    }
-    return p;
+    return parsed;
 }
 
 }  // namespace rate::inspect

@@ -1,23 +1,28 @@
 #pragma once
-// The command line of rate-inspect:
+// The command line of rate-inspect, defined once with CLI11: the options,
+// their checks and every help text come from the same definition.
 //
-//     rate-inspect check [FILE]
-//     rate-inspect snapshots [FILE] [-o FILE.svg]
-//     rate-inspect summary [FILE] [--csv] [--rigidity PA --area M2]
+//     rate-inspect convert [FILE] [-o OUT] [--grid ROWSxCOLUMNS]
+//     rate-inspect check [FILE] [--grid ROWSxCOLUMNS] [--strict]
+//     rate-inspect summary [FILE] [--grid ROWSxCOLUMNS] [--csv] [--rigidity PA --area M2]
+//     rate-inspect snapshots [FILE] [-o FILE.svg] [--grid ROWSxCOLUMNS]
 //     rate-inspect --help | --version
 
 #include <optional>
+#include <rate/grid.hpp>
 #include <string>
 #include <vector>
 
 namespace rate::inspect {
 
-enum class Command { check, snapshots, summary };
+enum class Command { convert, check, summary, snapshots };
 
 struct Options {
     Command command = Command::check;
     std::string input = "rateA.dat";
-    std::string output = "snapshots.svg";  // of snapshots; "-" is standard output
+    std::string output;  // of convert and snapshots; "-" is standard output
+    GridShape shape = fixed_shape;
+    bool strict = false;  // check: a warning fails the run
     bool csv = false;
     std::optional<double> rigidity;  // Pa; given together with area
     std::optional<double> area;      // m2 of one subfault
@@ -26,12 +31,12 @@ struct Options {
 struct Parsed {
     enum class Action { run, help, version, usage_error } action = Action::run;
     Options options;
-    std::string error;  // for usage_error
+    // help and version: what goes to standard output; usage_error: the
+    // message and the usage line for standard error.
+    std::string text;
 };
 
+// `args` without the program's name.
 Parsed parse_arguments(const std::vector<std::string>& args);
-
-extern const char* const help_text;
-extern const char* const usage_text;
 
 }  // namespace rate::inspect

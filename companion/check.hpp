@@ -7,7 +7,8 @@
 //           3 |  0 0 0 x1 0 0 0 0 0 0
 //             |        ^
 //
-// and a short account of the grid and its windows for a file it accepts.
+// and a short account of the grid and its windows for a file it accepts
+// (its warnings are warnings.hpp's).
 
 #include <rate/grid.hpp>
 #include <string>
@@ -18,8 +19,10 @@
 
 namespace rate::inspect {
 
-// The diagnostic of a failed load; reads the offending line again from `path`.
-std::string describe_failure(const char* path, const LoadResult& load, GridShape shape);
+// The diagnostic of a failed load, with the hints that `text`, the file's
+// bytes, gives; the offending line is read again from `path`.
+std::string describe_failure(const char* path, const LoadResult& load, GridShape shape,
+                             std::string_view text);
 
 std::string describe_success(std::string_view path, const Grid& grid,
                              const std::vector<WindowTables>& windows);

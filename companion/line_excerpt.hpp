@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rate::inspect {
 
@@ -20,5 +21,8 @@ struct LineExcerpt {
 // line end. Nothing when the file cannot be read or has no such line.
 std::optional<LineExcerpt> excerpt_line(const char* path, std::int64_t line, std::int64_t column,
                                         std::int64_t width = 160);
+
+// The same from the bytes of one line already in memory, line end excluded.
+LineExcerpt excerpt_of(std::string_view line_text, std::int64_t column, std::int64_t width = 160);
 
 }  // namespace rate::inspect

@@ -1,24 +1,25 @@
-// rate-inspect: checks a rate file, draws its slip snapshots and summarises
-// its time windows, reading it through the converter's own library.
+// rate-inspect: converts a rate file for a grid of any shape, checks it,
+// draws its slip snapshots and summarises its time windows, reading it
+// through the converter's own library.
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <optional>
+#include <rate/rate_file_load.hpp>
 #include <string>
 #include <vector>
 
 #include "arguments.hpp"
 #include "check.hpp"
+#include "convert.hpp"
 #include "model.hpp"
+#include "output_file.hpp"
 #include "snapshots_svg.hpp"
 #include "summary_table.hpp"
+#include "warnings.hpp"
 #include "window_stats.hpp"
-
-#ifndef RATE_INSPECT_VERSION
-#define RATE_INSPECT_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -27,57 +28,103 @@ using namespace rate::inspect;
 constexpr int exit_bad_input = 1;
 constexpr int exit_bad_usage = 2;
 
-bool write_all(std::FILE* f, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), f) == text.size();
+// The file's bytes for the warnings and hints; empty when it cannot be read,
+// which the load reports in its own words.
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int write_output(const std::string& path, const std::string& text) {
-    if (path == "-") {
-        if (write_all(stdout, text) && std::fflush(stdout) == 0) return 0;
-        std::fprintf(stderr, "rate-inspect: cannot write standard output: %s\n",
-                     std::strerror(errno));
-        return exit_bad_input;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        std::fprintf(stderr, "rate-inspect: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(errno));
-        return exit_bad_input;
-    }
-    const bool written = write_all(f, text);
-    const int saved = errno;
-    if (std::fclose(f) != 0 || !written) {
-        std::fprintf(stderr, "rate-inspect: cannot write %s: %s\n", path.c_str(),
-                     std::strerror(written ? errno : saved));
+int write_output(const std::string& path, const std::string& bytes) {
+    OutputFile out(path);
+    if (!out.open() || !out.write(bytes) || !out.commit()) {
+        std::fprintf(stderr, "rate-inspect: %s\n", out.error().c_str());
         return exit_bad_input;
     }
     return 0;
 }
 
-int run(const Options& options) {
-    std::optional<rate::Grid> allocated = rate::Grid::allocate(rate::fixed_shape);
-    if (!allocated) throw std::bad_alloc();
-    rate::Grid& grid = *allocated;
-    const rate::LoadResult load = rate::load_rate_file(options.input.c_str(), grid);
-    if (!load.ok()) {
-        const std::string report = describe_failure(options.input.c_str(), load, grid.shape());
-        std::fputs(report.c_str(), stderr);
+// The grid of the options' shape, loaded from the input; nothing after
+// reporting why not.
+std::optional<rate::Grid> load(const Options& options) {
+    const rate::GridShape shape = options.shape;
+    std::optional<rate::Grid> grid = rate::Grid::allocate(shape);
+    if (!grid) {
+        const double bytes = 8.0 * 2.0 *
+                             (static_cast<double>(rate::series_elements(shape)) +
+                              static_cast<double>(rate::record_elements(shape)));
+        std::fprintf(stderr, "rate-inspect: cannot hold a grid of %d x %d (%.3g GB) in memory\n",
+                     shape.nw, shape.nl, bytes / 1e9);
+        return std::nullopt;
+    }
+    const rate::LoadResult loaded = rate::load_rate_file(options.input.c_str(), *grid);
+    if (!loaded.ok()) {
+        const std::string text = loaded.open_error == 0 ? file_text(options.input) : "";
+        std::fputs(describe_failure(options.input.c_str(), loaded, shape, text).c_str(), stderr);
+        return std::nullopt;
+    }
+    return grid;
+}
+
+int convert(const Options& options, const rate::Grid& grid) {
+    OutputFile out(options.output);
+    if (!out.open() || !write_converted_tables(grid, out) || !out.commit()) {
+        std::fprintf(stderr, "rate-inspect: %s\n", out.error().c_str());
         return exit_bad_input;
     }
+    return 0;
+}
+
+int check(const Options& options, const rate::Grid& grid) {
     const std::vector<rate::WindowTables> windows = compute_windows(grid);
+    const std::string text = file_text(options.input);
+    const std::vector<Warning> warnings = find_warnings(text, grid, windows);
+    std::string report = render_warnings(options.input, text, warnings);
+    if (options.strict && !warnings.empty()) {
+        report += "rate-inspect: " + std::to_string(warnings.size()) +
+                  (warnings.size() == 1 ? " warning" : " warnings") +
+                  ", which --strict counts as errors\n";
+    }
+    std::fputs(report.c_str(), stderr);
+    std::fflush(stderr);
+    const int status = write_output("-", describe_success(options.input, grid, windows));
+    if (status != 0) return status;
+    return options.strict && !warnings.empty() ? exit_bad_input : 0;
+}
+
+int summary(const Options& options, const rate::Grid& grid) {
+    const std::vector<rate::WindowTables> windows = compute_windows(grid);
+    std::optional<MomentInputs> moment;
+    if (options.rigidity && options.area) moment = MomentInputs{*options.rigidity, *options.area};
+    const std::vector<WindowStats> stats = window_stats(windows);
+    if (options.csv) return write_output("-", summary_csv(stats, moment));
+    const rate::WindowTables final = final_slip_table(grid);
+    const rate::GridShape shape = grid.shape();
+    FinalSummary totals{peak_in(final, 1), 0.0, 0.0};
+    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+        for (std::int32_t il = 1; il <= shape.nl; ++il)
+            totals.slip_sum += final.slip(il, iw);
+    }
+    if (totals.peak.window != 0) totals.peak_rake = final.rake(totals.peak.il, totals.peak.iw);
+    return write_output("-", summary_text(stats, moment, totals));
+}
+
+int snapshots(const Options& options, const rate::Grid& grid) {
+    return write_output(options.output, render_snapshots(compute_windows(grid), options.input));
+}
+
+int run(const Options& options) {
+    const std::optional<rate::Grid> grid = load(options);
+    if (!grid) return exit_bad_input;
     switch (options.command) {
+        case Command::convert:
+            return convert(options, *grid);
         case Command::check:
-            return write_output("-", describe_success(options.input, grid, windows));
+            return check(options, *grid);
+        case Command::summary:
+            return summary(options, *grid);
         case Command::snapshots:
-            return write_output(options.output, render_snapshots(windows, options.input));
-        case Command::summary: {
-            std::optional<MomentInputs> moment;
-            if (options.rigidity && options.area)
-                moment = MomentInputs{*options.rigidity, *options.area};
-            const std::vector<WindowStats> stats = window_stats(windows);
-            return write_output(
-                "-", options.csv ? summary_csv(stats, moment) : summary_text(stats, moment));
-        }
+            return snapshots(options, *grid);
     }
     return exit_bad_usage;
 }
@@ -85,21 +132,18 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Parsed parsed = parse_arguments(std::vector<std::string>(argv + 1, argv + argc));
-    switch (parsed.action) {
-        case Parsed::Action::help:
-            std::fputs(help_text, stdout);
-            return 0;
-        case Parsed::Action::version:
-            std::puts("rate-inspect " RATE_INSPECT_VERSION);
-            return 0;
-        case Parsed::Action::usage_error:
-            std::fprintf(stderr, "rate-inspect: %s\n%s", parsed.error.c_str(), usage_text);
-            return exit_bad_usage;
-        case Parsed::Action::run:
-            break;
-    }
     try {
+        const Parsed parsed = parse_arguments(std::vector<std::string>(argv + 1, argv + argc));
+        switch (parsed.action) {
+            case Parsed::Action::help:
+            case Parsed::Action::version:
+                return write_output("-", parsed.text);
+            case Parsed::Action::usage_error:
+                std::fputs(parsed.text.c_str(), stderr);
+                return exit_bad_usage;
+            case Parsed::Action::run:
+                break;
+        }
         return run(parsed.options);
     } catch (const std::bad_alloc&) {
         std::fputs("rate-inspect: out of memory\n", stderr);

@@ -44,11 +44,7 @@ FinalSlip final_slip(const Grid& grid, std::int32_t il, std::int32_t iw) noexcep
     }
     // The plain sum of squares, as the tables' slip: a subfault slipping in
     // one window only gets that window's slip to the last bit.
-    const double slip = std::sqrt(u35 * u35 + u125 * u125);
-    double rake = 35.0 + std::atan2(u125, u35) * 180.0 / std::numbers::pi;
-    // atan2 gives [-180, 180], so 35 + it lies in [-145, 215].
-    if (rake > 180.0) rake -= 360.0;
-    return {slip, rake};
+    return {std::sqrt(u35 * u35 + u125 * u125), direction_of(u35, u125)};
 }
 
 double subfault_area_m2(double subfault_length_km, double subfault_width_km) noexcept {
@@ -172,6 +168,27 @@ MomentRatePeak peak_moment_rate(const MomentSeries& series) noexcept {
         }
     }
     return peak;
+}
+
+double direction_of(double u35, double u125) noexcept {
+    double rake = 35.0 + std::atan2(u125, u35) * 180.0 / std::numbers::pi;
+    // atan2 gives [-180, 180], so 35 + it lies in [-145, 215].
+    return rake > 180.0 ? rake - 360.0 : rake;
+}
+
+WindowTables final_slip_table(const Grid& grid) {
+    std::optional<WindowTables> allocated = WindowTables::allocate(grid.shape());
+    if (!allocated) throw std::bad_alloc();
+    WindowTables table = std::move(*allocated);
+    const GridShape shape = grid.shape();
+    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+        for (std::int32_t il = 1; il <= shape.nl; ++il) {
+            const FinalSlip f = final_slip(grid, il, iw);
+            table.slip(il, iw) = f.slip_m;
+            table.rake(il, iw) = f.rake_deg;
+        }
+    }
+    return table;
 }
 
 }  // namespace rate::inspect

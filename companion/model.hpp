@@ -101,4 +101,15 @@ struct MomentRatePeak {
 // Ties go to the earliest window.
 MomentRatePeak peak_moment_rate(const MomentSeries& series) noexcept;
 
+// The direction of a slip of components u35 along rake 35 and u125 along
+// rake 125: 35 + atan2(u125, u35) in degrees, brought into (-180, 180].
+// Unlike the tables' rake it tells a component pointing backwards:
+//
+//     u35 u125 -> 80 (the table's 80 too)    -u35 -u125 -> -100 (the table's 80)
+double direction_of(double u35, double u125) noexcept;
+
+// Every subfault's final slip and final rake, in a table shaped like a window's.
+// Throws std::bad_alloc when it cannot be held.
+WindowTables final_slip_table(const Grid& grid);
+
 }  // namespace rate::inspect

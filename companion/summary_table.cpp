@@ -53,7 +53,7 @@ std::string row_text(const WindowStats& w, const std::optional<double>& m0) {
 }
 
 std::string row_csv(const WindowStats& w, const std::optional<double>& m0) {
-    std::string out = w.window == 0 ? std::string("total") : format("%d", w.window);
+    std::string out = format("%d", w.window);
     append(out, ",%.5f,%s,%s,%.5f", w.peak.slip, place(w.peak, "%s,%s", "").c_str(),
            figure("%.5f", w.mean_rake, "").c_str(), w.slip_sum);
     if (m0) append(out, ",%.6e,%s", *m0, figure("%.3f", magnitude_or_nan(*m0), "").c_str());
@@ -72,7 +72,7 @@ std::optional<double> total_m0(const std::optional<Moments>& m) {
 }  // namespace
 
 std::string summary_text(const std::vector<WindowStats>& stats,
-                         const std::optional<MomentInputs>& moment) {
+                         const std::optional<MomentInputs>& moment, const FinalSummary& final) {
     const std::optional<Moments> moments = moments_of(stats, moment);
     std::string out = "window  peak slip (m)    W   L  mean rake (deg)  sum of slip (m)";
     if (moment) out += "   moment (N m)     Mw";
@@ -82,13 +82,21 @@ std::string summary_text(const std::vector<WindowStats>& stats,
     const WindowStats total = total_stats(stats);
     out += row_text(total, total_m0(moments));
     if (total.peak.window != 0) {
-        append(out, "peak slip %.5f m in window %d at W%d L%d\n", total.peak.slip,
+        append(out, "peak slip of one window %.5f m in window %d at W%d L%d\n", total.peak.slip,
                total.peak.window, total.peak.iw, total.peak.il);
+    }
+    if (final.peak.window != 0) {
+        append(out, "peak final slip %.5f m at W%d L%d, final rake %.5f deg\n", final.peak.slip,
+               final.peak.iw, final.peak.il, final.peak_rake);
     }
     if (moments) {
         append(out, "total moment %.4e N m (rigidity %g Pa, subfault area %g m2), Mw %s\n",
                moments->total, moment->rigidity_pa, moment->subfault_area_m2,
                figure("%.2f", magnitude_or_nan(moments->total), "-").c_str());
+        const double final_m0 =
+            subfault_moment(moment->rigidity_pa, moment->subfault_area_m2, final.slip_sum);
+        append(out, "moment of the final slip %.4e N m, Mw %s\n", final_m0,
+               figure("%.2f", magnitude_or_nan(final_m0), "-").c_str());
     }
     return out;
 }
@@ -101,7 +109,6 @@ std::string summary_csv(const std::vector<WindowStats>& stats,
     out += '\n';
     for (std::size_t n = 0; n < stats.size(); ++n)
         out += row_csv(stats[n], window_m0(moments, n));
-    out += row_csv(total_stats(stats), total_m0(moments));
     return out;
 }
 

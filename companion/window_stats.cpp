@@ -8,9 +8,7 @@
 
 namespace rate::inspect {
 
-namespace {
-
-Peak peak_of(const WindowTables& tables, std::int32_t window) {
+Peak peak_in(const WindowTables& tables, std::int32_t window) {
     Peak peak;
     const GridShape shape = tables.shape();
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
@@ -22,12 +20,10 @@ Peak peak_of(const WindowTables& tables, std::int32_t window) {
     return peak;
 }
 
-}  // namespace
-
 Peak peak_slip(const std::vector<WindowTables>& windows) {
     Peak best;
     for (std::size_t n = 0; n < windows.size(); ++n) {
-        const Peak p = peak_of(windows[n], static_cast<std::int32_t>(n + 1));
+        const Peak p = peak_in(windows[n], static_cast<std::int32_t>(n + 1));
         if (p.slip > best.slip) best = p;
     }
     return best;
@@ -51,7 +47,7 @@ std::vector<WindowStats> window_stats(const std::vector<WindowTables>& windows) 
         const double mean_rake =
             sum != 0.0 ? weighted_rake / sum : std::numeric_limits<double>::quiet_NaN();
         const auto window = static_cast<std::int32_t>(n + 1);
-        stats.push_back({window, peak_of(tables, window), mean_rake, sum});
+        stats.push_back({window, peak_in(tables, window), mean_rake, sum});
     }
     return stats;
 }

@@ -25,6 +25,8 @@ struct WindowStats {
 
 // Ties go to the first in table order: window, then W, then L.
 Peak peak_slip(const std::vector<WindowTables>& windows);
+// The peak of one table, labelled `window`; window 0 when every slip is zero.
+Peak peak_in(const WindowTables& tables, std::int32_t window);
 std::vector<WindowStats> window_stats(const std::vector<WindowTables>& windows);
 
 // All windows together, as window 0: the peak over every window, the mean

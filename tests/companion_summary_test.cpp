@@ -79,33 +79,111 @@ TEST(InspectSummary, WritesTheSameFiguresAsCsv) {
               "window,peak_slip_m,peak_w,peak_l,mean_rake_deg,slip_sum_m,moment_nm,mw");
     EXPECT_EQ(line_starting(r.out, "1,"), "1,3.00000,2,3,76.25000,4.00000,1.200000e+17,5.319");
     EXPECT_EQ(line_starting(r.out, "3,"), "3,0.00000,,,,0.00000,0.000000e+00,");
-    EXPECT_EQ(line_starting(r.out, "total,"),
-              "total,3.00000,2,3,80.81927,6.50000,1.950000e+17,5.460");
-    // header, 47 windows, total
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 49);
+    // Tidy: a header and one row per window, nothing else, so that a
+    // column's sum is the total.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 48);
+    EXPECT_EQ(line_starting(r.out, "total"), "(no line starting 'total')");
+    EXPECT_TRUE(r.out.ends_with("\n47,0.00000,,,,0.00000,0.000000e+00,\n"));
 }
 
-// Usage errors exit 2 with the usage on standard error; help and version
-// exit 0 on standard output.
+// A 2 x 2 model where the peak of one window and the peak final slip lie
+// apart: W1 L1 slips 1 m along 35 in windows 1 to 3 (final 3 m at 35); W1
+// L2 1 m along 35 in window 1 and along 125 in window 2 (final sqrt 2 at
+// 80); W2 L2 2.5 m in window 5 (s35 3, s125 4). With 3e10 Pa and 1e6 m2,
+// M0 = 3e16 * 7.5 = 2.25e17 (Mw 5.50) and the final slip's moment is
+// 3e16 * (3 + sqrt 2 + 2.5) = 2.0743e17 (Mw 5.48): the rake of W1 L2 turns.
+void write_turning_model(const TempDir& dir) {
+    rate::Grid grid = rate::Grid::allocate({2, 2}).value();
+    for (std::int32_t k = 2; k <= 4; ++k)
+        grid.slp35(k, 1, 1) = 2.0;
+    grid.slp35(2, 2, 1) = 2.0;
+    grid.slp125(3, 2, 1) = 2.0;
+    grid.slp35(6, 2, 2) = 3.0;
+    grid.slp125(6, 2, 2) = 4.0;
+    rate::testing::write_file(
+        dir / "turning.dat", rate::testing::join_lines(rate::testing::rate_file_lines(grid), "\n"));
+}
+
+TEST(InspectSummary, NamesThePeakOfOneWindowAndThePeakFinalSlip) {
+    TempDir dir;
+    write_turning_model(dir);
+    const auto r = run_program(
+        RATE_INSPECT_PATH,
+        {"summary", "turning.dat", "--grid", "2x2", "--rigidity", "3e10", "--area", "1e6"},
+        dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(line_starting(r.out, "peak slip"),
+              "peak slip of one window 2.50000 m in window 5 at W2 L2");
+    EXPECT_EQ(line_starting(r.out, "peak final"),
+              "peak final slip 3.00000 m at W1 L1, final rake 35.00000 deg");
+    EXPECT_EQ(line_starting(r.out, "total moment"),
+              "total moment 2.2500e+17 N m (rigidity 3e+10 Pa, subfault area 1e+06 m2), Mw 5.50");
+    EXPECT_EQ(line_starting(r.out, "moment of the final slip"),
+              "moment of the final slip 2.0743e+17 N m, Mw 5.48");
+
+    const auto checked =
+        run_program(RATE_INSPECT_PATH, {"check", "turning.dat", "--grid", "2x2"}, dir.path());
+    ASSERT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(line_starting(checked.out, "grid:"),
+              "grid:        2 rows W x 2 columns L, 4 subfaults, 56 read steps");
+    EXPECT_EQ(line_starting(checked.out, "final slip:"),
+              "final slip:  min 0.00000 m, max 3.00000 m");
+    EXPECT_EQ(line_starting(checked.out, "peak slip"),
+              "peak slip of one window: 2.50000 m in window 5 at W2 L2");
+    EXPECT_EQ(line_starting(checked.out, "peak final"),
+              "peak final slip:         3.00000 m at W1 L1, final rake 35.00000 deg");
+}
+
+// Every command reads the file of a grid of another shape when told its
+// shape, and a file too short for the grid in use gets the shapes it fits.
+TEST(InspectCommandLine, EveryCommandTakesTheGrid) {
+    TempDir dir;
+    rate::Grid grid = rate::Grid::allocate({2, 3}).value();
+    grid.slp35(2, 3, 2) = 2.0;
+    rate::testing::write_file(
+        dir / "small.dat", rate::testing::join_lines(rate::testing::rate_file_lines(grid), "\n"));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"check"},
+                                                 {"summary"},
+                                                 {"summary", "--csv"},
+                                                 {"snapshots", "-o", "-"},
+                                                 {"convert", "-o", "-"}}) {
+        std::vector<std::string> with_grid = args;
+        with_grid.insert(with_grid.end(), {"small.dat", "--grid", "2x3"});
+        SCOPED_TRACE(args.front());
+        const auto r = run_program(RATE_INSPECT_PATH, with_grid, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out, "");
+
+        std::vector<std::string> without_grid = args;
+        without_grid.push_back("small.dat");
+        const auto refused = run_program(RATE_INSPECT_PATH, without_grid, dir.path());
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(refused.err.starts_with("small.dat:85:1: list in: end of file\n"))
+            << refused.err;
+        EXPECT_TRUE(
+            refused.err.ends_with("  hint: the file holds 6 whole subfault blocks, as a grid of "
+                                  "2 x 3, 3 x 2 would (--grid ROWSxCOLUMNS)\n"))
+            << refused.err;
+    }
+}
+
+// Through a whole run: usage errors exit 2 with the usage on standard error
+// and nothing on standard output; help and version exit 0 on standard
+// output. What each refusal says is the in-process table's business.
 TEST(InspectCommandLine, FollowsTheConventions) {
     struct Case {
         std::vector<std::string> args;
         int status;
         const char* in_err;  // "" when standard error must be empty
-        const char* in_out;
+        const char* in_out;  // "" when standard output must be empty
     };
     const Case cases[] = {
-        {{}, 2, "no command given", ""},
-        {{"draw"}, 2, "unknown command 'draw'", ""},
-        {{"summary", "--rigidity", "3e10"}, 2, "--rigidity and --area go together", ""},
-        {{"summary", "--area", "-4"}, 2, "--area needs a positive number", ""},
-        {{"summary", "--rigidity", "3e10", "--area"}, 2, "--area needs a positive number", ""},
-        {{"check", "-o", "x.svg"}, 2, "unknown option '-o' for check", ""},
-        {{"check", "a.dat", "b.dat"}, 2, "more than one input file", ""},
-        {{"snapshots", "-o"}, 2, "-o needs a file name", ""},
+        {{}, 2, "usage: rate-inspect", ""},
+        {{"summary", "--area", "-4", "--rigidity", "1"}, 2, "usage: rate-inspect summary", ""},
         {{"summary", "--help"}, 0, "", "Mw = (2/3) (log10 M0 - 9.1)"},
+        {{"convert", "-h"}, 0, "", "usage: rate-inspect convert"},
         {{"--version"}, 0, "", "rate-inspect 1."},
-        {{"check", "--", "--help"}, 1, "--help: open: No such file or directory", ""},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -116,14 +194,12 @@ TEST(InspectCommandLine, FollowsTheConventions) {
         const auto r = run_program(RATE_INSPECT_PATH, c.args, dir.path());
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(r.status, c.status);
-        if (*c.in_err == '\0') {
-            EXPECT_EQ(r.err, "");
-        } else {
-            EXPECT_NE(r.err.find(c.in_err), std::string::npos) << r.err;
-        }
-        EXPECT_NE(r.out.find(c.in_out), std::string::npos) << r.out;
-        if (c.status == 2) {
-            EXPECT_NE(r.err.find("usage: rate-inspect"), std::string::npos);
+        for (const auto& [stream, wanted] : {std::pair{&r.err, c.in_err}, {&r.out, c.in_out}}) {
+            if (*wanted == '\0') {
+                EXPECT_EQ(*stream, "");
+            } else {
+                EXPECT_NE(stream->find(wanted), std::string::npos) << *stream;
+            }
         }
     }
 }

@@ -77,6 +77,25 @@ TEST(Model, FinalSlipOfAOneByTwoGrid) {
     EXPECT_DOUBLE_EQ(l2.rake_deg, 161.86989764584402);
 }
 
+TEST(Model, FinalSlipTableHoldsEverySubfaultsFinalSlip) {
+    Grid g = grid_of({2, 2});
+    g.slp35(2, 1, 1) = 2.0;
+    g.slp125(3, 1, 1) = 2.0;
+    // Backwards, then forwards again: nothing in the end, rake 35.
+    g.slp35(2, 2, 2) = -4.0;
+    g.slp35(4, 2, 2) = 4.0;
+    const rate::WindowTables table = rate::inspect::final_slip_table(g);
+    for (std::int32_t iw = 1; iw <= 2; ++iw) {
+        for (std::int32_t il = 1; il <= 2; ++il) {
+            EXPECT_EQ(table.slip(il, iw), final_slip(g, il, iw).slip_m);
+            EXPECT_EQ(table.rake(il, iw), final_slip(g, il, iw).rake_deg);
+        }
+    }
+    EXPECT_DOUBLE_EQ(table.slip(1, 1), std::sqrt(2.0));
+    EXPECT_EQ(table.slip(2, 2), 0.0);
+    EXPECT_EQ(table.rake(2, 2), 35.0);
+}
+
 struct RakeCase {
     std::string name;
     double u35;

@@ -1,0 +1,76 @@
+#pragma once
+// An output that reaches its file whole or not at all, for every file
+// rate-inspect writes: tables, pictures, exports.
+//
+//     OutputFile out("model.csv");
+//     if (!out.open()) ...out.error()...
+//     write_window(window, tables, out);   // lines, as a rate::LineSink
+//     out.write(bytes);                    // or bytes
+//     if (!out.commit()) ...out.error()...
+//
+// The bytes go to a temporary file that mkstemp makes in the output's own
+// folder; commit() closes it and renames it over the output, so readers of
+// the output see the old file or the complete new one. Until then an
+// interrupt, a termination request or a hang-up removes the temporary file
+// and ends the process by that signal, and abort() or the destructor removes
+// it: the output stays as it was. Nothing is forced to disk (no fsync): the
+// rename guards against a half-written output, not against a power cut.
+//
+// Where no rename can stand in for writing, the bytes go straight to the
+// output: "-" (standard output), a device or a pipe. A symbolic link is
+// followed, so the file it names is replaced and the link stays. An existing
+// output that may not be written is refused, as the converter refuses it,
+// and a replaced output keeps its permissions.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <memory>
+#include <rate/line_sink.hpp>
+#include <string>
+#include <string_view>
+
+namespace rate::inspect {
+
+class OutputFile final : public LineSink {
+public:
+    explicit OutputFile(std::string path);
+    ~OutputFile() override;
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Makes the temporary file (or opens the output that is written
+    // directly); false when it cannot.
+    [[nodiscard]] bool open();
+    // False once anything has failed; later writes are refused.
+    bool write(std::string_view bytes) noexcept;
+    char* begin_line(std::size_t max_chars, const char* format) noexcept override;
+    void end_line(char* end) noexcept override;
+    // Writes out the buffer, closes the file and renames it over the output.
+    [[nodiscard]] bool commit() noexcept;
+    // Removes the temporary file, if any; the output stays as it was.
+    void abort() noexcept;
+
+    [[nodiscard]] bool failed() const noexcept { return error_ != 0; }
+    // "cannot write PATH: REASON" after a failure.
+    [[nodiscard]] std::string error() const;
+
+private:
+    bool fail(int error) noexcept;
+    bool flush() noexcept;
+    bool write_out(const char* data, std::size_t size) noexcept;
+    [[nodiscard]] bool reserve(std::size_t size) noexcept;
+
+    std::string path_;       // as given, for the messages
+    std::string target_;     // the file replaced: path_ with a link followed
+    std::string temporary_;  // empty when the output is written directly
+    int fd_ = -1;
+    int slot_ = -1;  // of temporary_ among the files the signal handler removes
+    mode_t mode_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
+    int error_ = 0;  // errno value of the first failure
+};
+
+}  // namespace rate::inspect

@@ -1,0 +1,627 @@
+#include "warnings.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <rate/byte_source.hpp>
+#include <rate/fields.hpp>
+#include <utility>
+
+#include "diagnostic.hpp"
+#include "model.hpp"
+#include "step_scan.hpp"
+#include "text_format.hpp"
+
+namespace rate::inspect {
+
+namespace {
+
+// Of a kind that may come once per read step, the first few are shown and
+// the rest counted.
+constexpr int shown_per_kind = 5;
+constexpr std::size_t kinds = static_cast<std::size_t>(WarningKind::unwritable_value) + 1;
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Up to 24 bytes of `text` from `begin`, stopping at the line end or at
+// `end`, control bytes as '?', for quoting in a message.
+std::string quoted(std::string_view text, std::int64_t begin, std::int64_t end = -1) {
+    constexpr std::size_t most = 24;
+    std::string out;
+    auto i = static_cast<std::size_t>(begin);
+    const std::size_t stop = end < 0 ? text.size() : static_cast<std::size_t>(end);
+    for (; i < stop && text[i] != '\n' && !(text[i] == '\r' && i + 1 < stop && text[i + 1] == '\n');
+         ++i) {
+        if (out.size() == most) return out + "...";
+        const auto c = static_cast<unsigned char>(text[i]);
+        out += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
+std::string number_text(double v) {
+    return format("%.8g", v);
+}
+
+// "1 window", "3 windows"
+std::string counted(std::int64_t n, const char* noun) {
+    return format("%lld %s%s", static_cast<long long>(n), noun, n == 1 ? "" : "s");
+}
+
+Warning byte_order_mark_warning() {
+    return {WarningKind::byte_order_mark,
+            0,
+            "the file begins with a UTF-8 byte-order mark (bytes EF BB BF), which the converter "
+            "reads as text, not as a blank",
+            {},
+            {}};
+}
+
+struct Place {
+    std::int32_t iw;
+    std::int32_t il;
+};
+Place place_of(std::int64_t block, GridShape shape) {
+    return {static_cast<std::int32_t>(block / shape.nl + 1),
+            static_cast<std::int32_t>(block % shape.nl + 1)};
+}
+
+// The value the library stored for destination `index` of read step `step`
+// of block `block`.
+double value_at(const Grid& grid, std::int64_t block, int step, int index) {
+    const Place p = place_of(block, grid.shape());
+    const StepLayout layout = step_layout(step);
+    const std::int32_t at = layout.first + index;
+    if (layout.destination == "a1") return grid.a1(at, p.il, p.iw);
+    if (layout.destination == "a2") return grid.a2(at, p.il, p.iw);
+    if (layout.destination == "slp35") return grid.slp35(at, p.il, p.iw);
+    return grid.slp125(at, p.il, p.iw);
+}
+
+// The read step of a block that holds sample k of `component`.
+int step_of_sample(std::string_view component, std::int32_t k) {
+    for (int s = 1; s <= steps_per_block; ++s) {
+        const StepLayout l = step_layout(s);
+        if (l.destination == component && k >= l.first && k < l.first + l.count) return s;
+    }
+    return 0;
+}
+
+// Whether the comma at `comma` stands in a word like "1,5" or "-0,25E-01":
+// digits, the comma and digits, between blanks or line ends. A list such as
+// "1,2,3" or "0.5,1.5" is no such word.
+bool decimal_comma_word(std::string_view text, std::int64_t comma) {
+    auto c = static_cast<std::size_t>(comma);
+    std::size_t left = c;
+    while (left > 0 && !is_space(text[left - 1]))
+        --left;
+    std::size_t right = c + 1;
+    while (right < text.size() && !is_space(text[right]))
+        ++right;
+    std::size_t i = left;
+    if (i < c && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == c) return false;
+    for (; i < c; ++i) {
+        if (!is_digit(text[i])) return false;
+    }
+    i = c + 1;
+    const std::size_t digits = i;
+    while (i < right && is_digit(text[i]))
+        ++i;
+    if (i == digits) return false;
+    if (i < right && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        ++i;
+        if (i < right && (text[i] == '+' || text[i] == '-')) ++i;
+        const std::size_t exponent = i;
+        while (i < right && is_digit(text[i]))
+            ++i;
+        if (i == exponent) return false;
+    }
+    return i == right;
+}
+
+// The shapes of a grid of `subfaults`, those nearest the shape of `current`
+// first: "22 x 45, 30 x 33, 18 x 55".
+std::string grid_shapes(std::int64_t subfaults, GridShape current) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> shapes;
+    for (std::int64_t r = 2; r * 2 <= subfaults; ++r) {
+        if (subfaults % r == 0) shapes.emplace_back(r, subfaults / r);
+    }
+    if (shapes.empty()) {
+        return format("only 1 x %lld or %lld x 1", static_cast<long long>(subfaults),
+                      static_cast<long long>(subfaults));
+    }
+    const double aspect = std::log(static_cast<double>(current.nw) / current.nl);
+    auto distance = [aspect](const std::pair<std::int64_t, std::int64_t>& s) {
+        return std::abs(std::log(static_cast<double>(s.first) / static_cast<double>(s.second)) -
+                        aspect);
+    };
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
+    constexpr std::size_t most = 6;
+    std::string out;
+    for (std::size_t i = 0; i < std::min(most, shapes.size()); ++i) {
+        append(out, "%s%lld x %lld", i == 0 ? "" : ", ", static_cast<long long>(shapes[i].first),
+               static_cast<long long>(shapes[i].second));
+    }
+    if (shapes.size() > most) append(out, " and %zu more", shapes.size() - most);
+    return out;
+}
+
+struct BlockCount {
+    std::int64_t whole = 0;
+    enum class End { clean, partial, unreadable } end = End::clean;
+};
+
+// The whole subfault blocks of the text from `offset` on, and what ends them.
+BlockCount count_blocks(std::string_view text, std::int64_t offset) {
+    StepScanner scanner(text, offset);
+    ScanStep step;
+    std::vector<ScanItem> items;
+    BlockCount count;
+    for (;;) {
+        const std::int64_t block_begin = scanner.offset();
+        for (int s = 1; s <= steps_per_block; ++s) {
+            const StepScanner::Status status = scanner.next(step_layout(s).count, step, items);
+            if (status == StepScanner::Status::lost) {
+                count.end = BlockCount::End::unreadable;
+                return count;
+            }
+            if (status == StepScanner::Status::end_of_text) {
+                const std::string_view rest = text.substr(static_cast<std::size_t>(block_begin));
+                count.end = std::all_of(rest.begin(), rest.end(), is_space)
+                                ? BlockCount::End::clean
+                                : BlockCount::End::partial;
+                return count;
+            }
+        }
+        ++count.whole;
+    }
+}
+
+// Whether the library reads a grid of `shape` from the first `size` bytes.
+bool library_reads(std::string_view text, std::int64_t size, Grid& scratch) {
+    MemorySource source(text.substr(0, static_cast<std::size_t>(size)));
+    return read_rate_file(source, scratch).ok();
+}
+
+class Finder {
+public:
+    Finder(std::string_view text, const Grid& grid, const std::vector<WindowTables>& windows)
+        : text_(text), grid_(grid), shape_(grid.shape()), windows_(windows) {}
+
+    std::vector<Warning> run() {
+        if (has_byte_order_mark(text_)) add(byte_order_mark_warning());
+        scratch_ = Grid::allocate(shape_);
+        scan();
+        unread_text();
+        folded_rakes();
+        unwritable_values();
+        for (auto w = found_.rbegin(); w != found_.rend(); ++w) {
+            std::int64_t& more = more_[static_cast<std::size_t>(w->kind)];
+            if (more == 0) continue;
+            w->notes.push_back(
+                format("%lld more like this are not shown", static_cast<long long>(more)));
+            more = 0;
+        }
+        std::stable_sort(found_.begin(), found_.end(), [](const Warning& a, const Warning& b) {
+            // Warnings without a place come last.
+            return static_cast<std::uint64_t>(a.offset) < static_cast<std::uint64_t>(b.offset);
+        });
+        return std::move(found_);
+    }
+
+private:
+    void add(Warning w) {
+        const auto kind = static_cast<std::size_t>(w.kind);
+        if (shown_[kind] == shown_per_kind) {
+            ++more_[kind];
+            return;
+        }
+        ++shown_[kind];
+        found_.push_back(std::move(w));
+    }
+
+    [[nodiscard]] std::string context(std::int64_t block, int step) const {
+        const Place p = place_of(block, shape_);
+        return reading_context(p.iw, p.il, step, shape_);
+    }
+
+    // Follows every step of the grid; what it finds counts only when the
+    // library agrees on where the reading ends.
+    void scan() {
+        StepScanner scanner(text_);
+        ScanStep step;
+        std::vector<ScanItem> items;
+        Findings found;
+        const std::int64_t blocks = static_cast<std::int64_t>(shape_.nw) * shape_.nl;
+        step_begins_.reserve(static_cast<std::size_t>(blocks) * steps_per_block);
+        for (std::int64_t block = 0; block < blocks; ++block) {
+            for (int s = 1; s <= steps_per_block; ++s) {
+                const StepLayout layout = step_layout(s);
+                if (scanner.next(layout.count, step, items) != StepScanner::Status::step) {
+                    step_begins_.clear();
+                    return;
+                }
+                step_begins_.push_back(step.begin);
+                if (layout.count > 0) examine(block, s, step, items, found);
+            }
+        }
+        // The grid was read from the whole text, so when the scan ends there
+        // only the read without its last line is left to show.
+        const bool whole = step.end == static_cast<std::int64_t>(text_.size());
+        if (!scratch_ || (!whole && !library_reads(text_, step.end, *scratch_)) ||
+            (step.last_line > 0 && library_reads(text_, step.last_line, *scratch_))) {
+            step_begins_.clear();
+            return;
+        }
+        end_ = step.end;
+        for (Warning& w : found.shown)
+            add(std::move(w));
+        for (std::size_t kind = 0; kind < kinds; ++kind)
+            more_[kind] += found.more[kind];
+    }
+
+    // What the scan finds, held back until the library agrees with it: the
+    // warnings that will be shown, and a count of the others, so that a
+    // file with a warning on every line costs no more than one without.
+    struct Findings {
+        std::vector<Warning> shown;
+        std::array<std::int64_t, kinds> more{};
+        std::array<int, kinds> count{};
+
+        template <typename Make>
+        void note(WarningKind kind, Make make) {
+            const auto k = static_cast<std::size_t>(kind);
+            if (count[k] == shown_per_kind) {
+                ++more[k];
+                return;
+            }
+            ++count[k];
+            shown.push_back(make());
+        }
+    };
+
+    void examine(std::int64_t block, int s, const ScanStep& step,
+                 const std::vector<ScanItem>& items, Findings& found) {
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            const ScanItem& a = items[i - 1];
+            const ScanItem& b = items[i];
+            // Only a number can end without a separator: a comma is one.
+            if (a.number && b.begin == a.end) {
+                found.note(WarningKind::touching_numbers, [&]() -> Warning {
+                    return {
+                        WarningKind::touching_numbers,
+                        b.begin,
+                        format(
+                            "two numbers touch: '%s' and '%s' are read as two values, %s and %s",
+                            quoted(text_, a.begin, a.end).c_str(),
+                            quoted(text_, b.begin, b.end).c_str(),
+                            number_text(value_at(grid_, block, s, a.first + a.count - 1)).c_str(),
+                            number_text(value_at(grid_, block, s, b.first)).c_str()),
+                        context(block, s),
+                        {}};
+                });
+            } else if (a.number && b.number && b.begin == a.end + 1 &&
+                       text_[static_cast<std::size_t>(a.end)] == ',' &&
+                       decimal_comma_word(text_, a.end)) {
+                found.note(WarningKind::decimal_comma, [&]() -> Warning {
+                    return {
+                        WarningKind::decimal_comma,
+                        a.end,
+                        format(
+                            "'%s' is read as two values, %s and %s: a comma separates values",
+                            quoted(text_, a.begin, b.end).c_str(),
+                            number_text(value_at(grid_, block, s, a.first + a.count - 1)).c_str(),
+                            number_text(value_at(grid_, block, s, b.first)).c_str()),
+                        context(block, s),
+                        {"a decimal point is written '.'"}};
+                });
+            }
+        }
+        if (step.rest < 0 || items.empty()) return;
+        const ScanItem& last = items.back();
+        const double value = value_at(grid_, block, s, step_layout(s).count - 1);
+        if (last.number && step.rest == last.end + 1 &&
+            text_[static_cast<std::size_t>(last.end)] == ',' &&
+            decimal_comma_word(text_, last.end)) {
+            found.note(WarningKind::decimal_comma, [&]() -> Warning {
+                return {WarningKind::decimal_comma,
+                        last.end,
+                        format("'%s' is read as %s, the step's last value, and '%s' after "
+                               "the comma is discarded",
+                               quoted(text_, last.begin).c_str(), number_text(value).c_str(),
+                               quoted(text_, step.rest).c_str()),
+                        context(block, s),
+                        {"a decimal point is written '.'"}};
+            });
+            return;
+        }
+        found.note(WarningKind::discarded_text, [&]() -> Warning {
+            return {WarningKind::discarded_text,
+                    step.rest,
+                    format("the step's last value is %s; '%s' after it is discarded",
+                           number_text(value).c_str(), quoted(text_, step.rest).c_str()),
+                    context(block, s),
+                    {}};
+        });
+    }
+
+    // Where the library's reading of the grid ends, found by the library
+    // alone: the fewest whole lines it reads the grid from.
+    std::int64_t library_end() {
+        if (!scratch_) return -1;
+        std::vector<std::int64_t> ends;
+        for (std::size_t at = text_.find('\n'); at != std::string_view::npos;
+             at = text_.find('\n', at + 1)) {
+            ends.push_back(static_cast<std::int64_t>(at + 1));
+        }
+        if (ends.empty() || ends.back() != static_cast<std::int64_t>(text_.size())) {
+            ends.push_back(static_cast<std::int64_t>(text_.size()));
+        }
+        const auto first = std::partition_point(ends.begin(), ends.end(), [&](std::int64_t end) {
+            return !library_reads(text_, end, *scratch_);
+        });
+        return first == ends.end() ? -1 : *first;
+    }
+
+    void unread_text() {
+        const std::int64_t end = end_ >= 0 ? end_ : library_end();
+        if (end < 0) return;
+        const std::string_view rest = text_.substr(static_cast<std::size_t>(end));
+        const auto text_at = std::find_if_not(rest.begin(), rest.end(), is_space);
+        if (text_at == rest.end()) return;
+        const auto lines =
+            std::count(rest.begin(), rest.end(), '\n') + (rest.ends_with('\n') ? 0 : 1);
+        Warning w{
+            WarningKind::unread_text,
+            end + (text_at - rest.begin()),
+            format("%s after the last subfault (row W %d, column L %d) %s never read",
+                   counted(lines, "line").c_str(), shape_.nw, shape_.nl, lines == 1 ? "is" : "are"),
+            {},
+            {}};
+        if (end_ >= 0) {
+            const BlockCount more = count_blocks(text_, end_);
+            const std::int64_t whole =
+                static_cast<std::int64_t>(shape_.nw) * shape_.nl + more.whole;
+            switch (more.end) {
+                case BlockCount::End::clean:
+                    w.notes.push_back(format(
+                        "the file holds %lld whole subfault blocks, as a grid of %s would (--grid "
+                        "ROWSxCOLUMNS)",
+                        static_cast<long long>(whole), grid_shapes(whole, shape_).c_str()));
+                    break;
+                case BlockCount::End::partial:
+                    w.notes.push_back(
+                        format("the file holds %lld whole subfault blocks and part of another",
+                               static_cast<long long>(whole)));
+                    break;
+                case BlockCount::End::unreadable:
+                    w.notes.push_back(
+                        more.whole == 0
+                            ? std::string("it does not read as another subfault block")
+                            : format("after %s more, it does not read as a subfault block",
+                                     counted(more.whole, "whole subfault block").c_str()));
+                    break;
+            }
+        }
+        add(std::move(w));
+    }
+
+    // The offset of the item that filled destination `index` of read step
+    // `step` of `block`, or -1 when the steps were not followed.
+    std::int64_t locate(std::int64_t block, int step, int index) {
+        if (step_begins_.empty()) return -1;
+        StepScanner scanner(
+            text_, step_begins_[static_cast<std::size_t>(block * steps_per_block + step - 1)]);
+        ScanStep scanned;
+        std::vector<ScanItem> items;
+        if (scanner.next(step_layout(step).count, scanned, items) != StepScanner::Status::step) {
+            return -1;
+        }
+        for (const ScanItem& item : items) {
+            if (index >= item.first && index < item.first + item.count) return item.begin;
+        }
+        return scanned.begin;
+    }
+
+    struct ValuePlace {
+        std::int32_t window;
+        std::int32_t iw;
+        std::int32_t il;
+    };
+
+    // Where sample k of `component` of subfault (il, iw) was read.
+    void point_at(Warning& w, const char* component, const ValuePlace& at) {
+        const std::int32_t k = at.window + 1;
+        const int step = step_of_sample(component, k);
+        const std::int64_t block = static_cast<std::int64_t>(at.iw - 1) * shape_.nl + at.il - 1;
+        w.offset = locate(block, step, k - step_layout(step).first);
+        w.context = context(block, step);
+    }
+
+    void folded_rakes() {
+        std::int64_t count = 0;
+        std::vector<bool> subfaults(static_cast<std::size_t>(shape_.nw) * shape_.nl);
+        std::optional<ValuePlace> first;
+        for (std::size_t n = 0; n < windows_.size(); ++n) {
+            const auto window = static_cast<std::int32_t>(n + 1);
+            for (std::int32_t iw = 1; iw <= shape_.nw; ++iw) {
+                for (std::int32_t il = 1; il <= shape_.nl; ++il) {
+                    if (!(grid_.slp35(window + 1, il, iw) < 0.0)) continue;
+                    ++count;
+                    subfaults[static_cast<std::size_t>(iw - 1) * shape_.nl + il - 1] = true;
+                    if (!first) first = ValuePlace{window, iw, il};
+                }
+            }
+        }
+        if (!first) return;
+        const ValuePlace& f = *first;
+        const double s35 = grid_.slp35(f.window + 1, f.il, f.iw);
+        const double s125 = grid_.slp125(f.window + 1, f.il, f.iw);
+        Warning w{
+            WarningKind::folded_rake,
+            -1,
+            format("s35 is %s in window %d at W%d L%d: the tables' rake, %.5f, is folded by "
+                   "180 degrees from the direction of the slip, %.5f",
+                   number_text(s35).c_str(), f.window, f.iw, f.il,
+                   windows_[static_cast<std::size_t>(f.window - 1)].rake(f.il, f.iw),
+                   direction_of(s35 / 2.0, s125 / 2.0)),
+            {},
+            {format("s35 < 0 in %s of %s; this is the first", counted(count, "window").c_str(),
+                    counted(std::count(subfaults.begin(), subfaults.end(), true), "subfault")
+                        .c_str())}};
+        point_at(w, "slp35", f);
+        add(std::move(w));
+    }
+
+    void unwritable_values() {
+        std::int64_t count = 0;
+        std::vector<bool> subfaults(static_cast<std::size_t>(shape_.nw) * shape_.nl);
+        std::optional<ValuePlace> first;
+        auto unwritable = [](double v) {
+            // Well inside the field's reach a value fits without asking the
+            // field: only values near its edges, or not finite, are written.
+            if (v > -999.0 && v < 9999.0) return false;
+            char field[f10_5_width];
+            write_f10_5(field, v);
+            return !std::isfinite(v) || field[0] == '*';
+        };
+        for (std::size_t n = 0; n < windows_.size(); ++n) {
+            const auto window = static_cast<std::int32_t>(n + 1);
+            for (std::int32_t iw = 1; iw <= shape_.nw; ++iw) {
+                for (std::int32_t il = 1; il <= shape_.nl; ++il) {
+                    if (!unwritable(windows_[n].slip(il, iw)) &&
+                        !unwritable(windows_[n].rake(il, iw))) {
+                        continue;
+                    }
+                    ++count;
+                    subfaults[static_cast<std::size_t>(iw - 1) * shape_.nl + il - 1] = true;
+                    if (!first) first = ValuePlace{window, iw, il};
+                }
+            }
+        }
+        if (!first) return;
+        const ValuePlace& f = *first;
+        const WindowTables& tables = windows_[static_cast<std::size_t>(f.window - 1)];
+        const bool slip_bad = unwritable(tables.slip(f.il, f.iw));
+        const double value = slip_bad ? tables.slip(f.il, f.iw) : tables.rake(f.il, f.iw);
+        char field[f10_5_width + 1] = {};
+        write_f10_5(field, value);
+        const char* what = slip_bad ? "slip" : "rake";
+        Warning w{WarningKind::unwritable_value,
+                  -1,
+                  std::isfinite(value)
+                      ? format("the %s of window %d at W%d L%d, %.5f, does not fit the tables' "
+                               "field of 10 characters: they write '%s'",
+                               what, f.window, f.iw, f.il, value, field)
+                      : format("the %s of window %d at W%d L%d is not finite: the tables write "
+                               "'%s'",
+                               what, f.window, f.iw, f.il, field),
+                  {},
+                  {format("a slip or rake that does not fit or is not finite in %s of %s; this "
+                          "is the first",
+                          counted(count, "window").c_str(),
+                          counted(std::count(subfaults.begin(), subfaults.end(), true), "subfault")
+                              .c_str())}};
+        // The component that made it: the larger, which is the infinite one
+        // if either is.
+        const double s35 = grid_.slp35(f.window + 1, f.il, f.iw);
+        const double s125 = grid_.slp125(f.window + 1, f.il, f.iw);
+        point_at(w, std::abs(s125) > std::abs(s35) ? "slp125" : "slp35", f);
+        add(std::move(w));
+    }
+
+    std::string_view text_;
+    const Grid& grid_;
+    GridShape shape_;
+    const std::vector<WindowTables>& windows_;
+    std::optional<Grid> scratch_;            // for the library's readings of parts of the text
+    std::vector<std::int64_t> step_begins_;  // of every step, when the library agreed
+    std::int64_t end_ = -1;                  // where the reading of the grid ends, ditto
+    std::vector<Warning> found_;
+    std::array<int, kinds> shown_{};
+    std::array<std::int64_t, kinds> more_{};
+};
+
+}  // namespace
+
+bool has_byte_order_mark(std::string_view text) noexcept {
+    return text.starts_with(byte_order_mark);
+}
+
+std::vector<Warning> warnings_before_reading(std::string_view text) {
+    std::vector<Warning> found;
+    if (has_byte_order_mark(text)) found.push_back(byte_order_mark_warning());
+    return found;
+}
+
+std::vector<Warning> find_warnings(std::string_view text, const Grid& grid,
+                                   const std::vector<WindowTables>& windows) {
+    return Finder(text, grid, windows).run();
+}
+
+std::string render_warnings(std::string_view path, std::string_view text,
+                            const std::vector<Warning>& warnings) {
+    const TextLines lines(text);
+    std::string out;
+    for (const Warning& w : warnings) {
+        if (w.offset < 0) {
+            append(out, "%.*s: warning: %s\n", static_cast<int>(path.size()), path.data(),
+                   w.message.c_str());
+        } else {
+            const TextPosition at = lines.position(w.offset);
+            append(out, "%.*s:%lld:%lld: warning: %s\n", static_cast<int>(path.size()), path.data(),
+                   static_cast<long long>(at.line), static_cast<long long>(at.column),
+                   w.message.c_str());
+        }
+        if (!w.context.empty()) append(out, "  %s\n", w.context.c_str());
+        if (w.offset >= 0) {
+            const TextPosition at = lines.position(w.offset);
+            out += show_line(excerpt_of(lines.line(at.line), at.column), at.line, at.column);
+        }
+        for (const std::string& note : w.notes)
+            append(out, "  note: %s\n", note.c_str());
+    }
+    return out;
+}
+
+std::vector<std::string> failure_hints(std::string_view text, const RateReadResult& read,
+                                       GridShape shape) {
+    std::vector<std::string> hints;
+    if (has_byte_order_mark(text) && read.position.line == 1 && read.position.column == 1) {
+        hints.emplace_back(
+            "the byte-order mark is what cannot be read: save the file without it (as plain "
+            "ASCII, or UTF-8 without a BOM)");
+    }
+    if (read.failure == ReadFailure::list_in_end_of_file ||
+        read.failure == ReadFailure::read_start_end_of_file) {
+        const BlockCount count = count_blocks(text, 0);
+        const std::int64_t failed_block =
+            static_cast<std::int64_t>(read.iw - 1) * shape.nl + read.il - 1;
+        // Only when the count agrees with where the library ran out.
+        if (count.whole > 0 && count.whole == failed_block) {
+            if (count.end == BlockCount::End::clean) {
+                hints.push_back(format(
+                    "the file holds %lld whole subfault blocks, as a grid of %s would (--grid "
+                    "ROWSxCOLUMNS)",
+                    static_cast<long long>(count.whole), grid_shapes(count.whole, shape).c_str()));
+            } else if (count.end == BlockCount::End::partial) {
+                hints.push_back(
+                    format("the file holds %lld whole subfault blocks and part of "
+                           "another",
+                           static_cast<long long>(count.whole)));
+            }
+        }
+    }
+    return hints;
+}
+
+}  // namespace rate::inspect

@@ -1,0 +1,71 @@
+#pragma once
+// What `check` says about a file the converter accepts, where the letter of
+// its rules is probably not what the file's author meant. Each warning
+// points at a byte of the file, in the form compilers use:
+//
+//     model.dat:5001:97: warning: the step's last value is 5.4935846; 'R-01' after it is discarded
+//       reading row W 9, column L 14 (subfault 358 of 946), read step 3 of 14: slp35 samples 1 to
+//       10
+//         5001 |   ...  7.6088329E-01  5.4935846R-01
+//              |                                ^
+
+#include <cstdint>
+#include <rate/grid.hpp>
+#include <rate/rate_file_reader.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rate::inspect {
+
+enum class WarningKind : unsigned char {
+    // The file begins with the UTF-8 byte-order mark, which the reader takes
+    // for text.
+    byte_order_mark,
+    // A step discarded text other than blanks after its last value (a slash
+    // ends a step on purpose; what follows one is not counted).
+    discarded_text,
+    // Two numbers without a separator between them, read as two values:
+    // "2..8", "1.5-2.0".
+    touching_numbers,
+    // A word like "1,5": a decimal comma, which the reader takes for a
+    // separator between two values.
+    decimal_comma,
+    // Text after the last subfault of the grid, never read.
+    unread_text,
+    // s35 < 0 in a window: the tables' one-argument arctangent gives a rake
+    // 180 degrees from the direction the slip points in.
+    folded_rake,
+    // A slip or rake the tables write as asterisks, or that is not finite.
+    unwritable_value,
+};
+
+struct Warning {
+    WarningKind kind;
+    std::int64_t offset;  // the byte it points at, -1 for none
+    std::string message;
+    std::string context;             // what was being read there; may be empty
+    std::vector<std::string> notes;  // lines after the excerpt
+};
+
+// `text` is the file's bytes; `grid` and `windows` what the library read from
+// them and computed. In the order of the file.
+std::vector<Warning> find_warnings(std::string_view text, const Grid& grid,
+                                   const std::vector<WindowTables>& windows);
+
+// What the bytes alone tell before any reading, for a file that the reader
+// refuses too: the byte-order mark.
+std::vector<Warning> warnings_before_reading(std::string_view text);
+
+// FILE:LINE:COLUMN: warning: ..., the context, the line with a caret, notes.
+std::string render_warnings(std::string_view path, std::string_view text,
+                            const std::vector<Warning>& warnings);
+
+bool has_byte_order_mark(std::string_view text) noexcept;
+
+// What may explain a failed read: a byte-order mark where it failed, or an
+// end of the file that comes where another grid would end it. One line each.
+std::vector<std::string> failure_hints(std::string_view text, const RateReadResult& read,
+                                       GridShape shape);
+
+}  // namespace rate::inspect

@@ -1,0 +1,285 @@
+// rate-inspect's command line, parsed in-process: what each command takes,
+// its defaults, and the form of every refusal.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "arguments.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using rate::inspect::Command;
+using rate::inspect::Options;
+using rate::inspect::parse_arguments;
+using rate::inspect::Parsed;
+
+// Named files must exist; tests run where "model.dat" does.
+class InspectArguments : public ::testing::Test {
+protected:
+    InspectArguments() {
+        rate::testing::write_file(dir_ / "model.dat", "");
+        std::filesystem::current_path(dir_.path());
+    }
+    ~InspectArguments() override { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_ = std::filesystem::current_path();
+    rate::testing::TempDir dir_;
+};
+
+struct Accepted {
+    const char* name;
+    std::vector<std::string> args;
+    Options expected;
+};
+
+void PrintTo(const Accepted& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Options options(Command command, std::string output = {}) {
+    Options o;
+    o.command = command;
+    o.output = std::move(output);
+    return o;
+}
+
+template <typename Change>
+Options with(Options o, Change change) {
+    change(o);
+    return o;
+}
+
+const Accepted accepted[] = {
+    {"convert_defaults", {"convert"}, options(Command::convert, "rateA-out5.csv")},
+    {"convert_file_output_grid",
+     {"convert", "model.dat", "-o", "model.csv", "--grid", "2x3"},
+     with(options(Command::convert, "model.csv"),
+          [](Options& o) {
+              o.input = "model.dat";
+              o.shape = {2, 3};
+          })},
+    {"convert_to_standard_output", {"convert", "--output=-"}, options(Command::convert, "-")},
+    {"grid_with_capital_x",
+     {"check", "--grid=4X5"},
+     with(options(Command::check),
+          [](Options& o) {
+              o.shape = {4, 5};
+          })},
+    // The largest size an index of the grid holds.
+    {"grid_of_largest_index",
+     {"check", "--grid", "2147483647x1"},
+     with(options(Command::check),
+          [](Options& o) {
+              o.shape = {2147483647, 1};
+          })},
+    {"check_strict",
+     {"check", "--strict", "model.dat"},
+     with(options(Command::check),
+          [](Options& o) {
+              o.strict = true;
+              o.input = "model.dat";
+          })},
+    {"summary_csv_with_moment",
+     {"summary", "--csv", "--rigidity=3e10", "--area", "4e6"},
+     with(options(Command::summary),
+          [](Options& o) {
+              o.csv = true;
+              o.rigidity = 3e10;
+              o.area = 4e6;
+          })},
+    {"snapshots_defaults", {"snapshots"}, options(Command::snapshots, "snapshots.svg")},
+};
+
+class Accepts : public InspectArguments, public ::testing::WithParamInterface<Accepted> {};
+
+TEST_P(Accepts, TheOptionsItWasGiven) {
+    const Accepted& c = GetParam();
+    const Parsed p = parse_arguments(c.args);
+    ASSERT_EQ(p.action, Parsed::Action::run) << p.text;
+    const Options& o = p.options;
+    const Options& e = c.expected;
+    EXPECT_EQ(o.command, e.command);
+    EXPECT_EQ(o.input, e.input);
+    EXPECT_EQ(o.output, e.output);
+    EXPECT_EQ(o.shape.nw, e.shape.nw);
+    EXPECT_EQ(o.shape.nl, e.shape.nl);
+    EXPECT_EQ(o.strict, e.strict);
+    EXPECT_EQ(o.csv, e.csv);
+    EXPECT_EQ(o.rigidity, e.rigidity);
+    EXPECT_EQ(o.area, e.area);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Accepts, ::testing::ValuesIn(accepted),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Refused {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // the line after "rate-inspect: "
+    const char* usage;    // the usage line that follows it
+};
+
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr const char* grid_form =
+    "--grid: needs ROWSxCOLUMNS, two whole numbers from 1 up such as 22x43";
+
+const Refused refused[] = {
+    {"no_command", {}, "no command given", "usage: rate-inspect [OPTIONS] SUBCOMMAND"},
+    {"unknown_command",
+     {"draw"},
+     "unknown command 'draw'",
+     "usage: rate-inspect [OPTIONS] SUBCOMMAND"},
+    {"grid_of_no_rows",
+     {"check", "--grid", "0x43"},
+     grid_form,
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"grid_without_columns",
+     {"summary", "--grid", "22x"},
+     grid_form,
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"grid_of_three_sizes",
+     {"convert", "--grid", "2x3x4"},
+     grid_form,
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
+    {"grid_with_a_sign",
+     {"snapshots", "--grid=2x-3"},
+     grid_form,
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    // One more than an index of the grid holds.
+    {"grid_beyond_an_index",
+     {"check", "--grid", "2147483648x1"},
+     grid_form,
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"grid_given_twice",
+     {"check", "--grid", "2x2", "--grid", "3x3"},
+     "--grid: At Most 1",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"rigidity_without_area",
+     {"summary", "--rigidity", "3e10"},
+     "--rigidity requires --area",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"negative_area",
+     {"summary", "--area", "-4", "--rigidity", "1"},
+     "--area: needs a positive number, not '-4'",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"zero_rigidity",
+     {"summary", "--area", "4", "--rigidity", "0"},
+     "--rigidity: needs a positive number, not '0'",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    // What CLI11's PositiveNumber lets through on its own.
+    {"area_not_a_number",
+     {"summary", "--area", "nan", "--rigidity", "1"},
+     "--area: needs a positive number, not 'nan'",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"infinite_rigidity",
+     {"summary", "--area", "1", "--rigidity=inf"},
+     "--rigidity: needs a positive number, not 'inf'",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"csv_for_check",
+     {"check", "--csv"},
+     "The following argument was not expected: --csv",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"strict_for_convert",
+     {"convert", "--strict"},
+     "The following argument was not expected: --strict",
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
+    {"missing_file",
+     {"convert", "missing.dat"},
+     "FILE: File does not exist: missing.dat",
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
+    {"folder_as_file",
+     {"check", "."},
+     "FILE: File is actually a directory: .",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"two_files",
+     {"check", "model.dat", "model.dat"},
+     "The following argument was not expected: model.dat",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"option_name_as_file",
+     {"check", "--", "--help"},
+     "FILE: File does not exist: --help",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"output_over_its_input",
+     {"convert", "model.dat", "-o", "./model.dat"},
+     "--output: './model.dat' is FILE itself, which it would replace",
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
+    {"picture_over_its_input",
+     {"snapshots", "model.dat", "-o", "model.dat"},
+     "--output: 'model.dat' is FILE itself, which it would replace",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"empty_output",
+     {"convert", "-o", ""},
+     "--output: needs a file name",
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
+    {"output_without_name",
+     {"snapshots", "-o"},
+     "--output: 1 required FILE.svg missing",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+};
+
+class Refuses : public InspectArguments, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(Refuses, WithTheReasonAndTheCommandsUsage) {
+    const Refused& c = GetParam();
+    const Parsed p = parse_arguments(c.args);
+    ASSERT_EQ(p.action, Parsed::Action::usage_error);
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at < p.text.size();) {
+            const std::size_t end = p.text.find('\n', at);
+            out.push_back(p.text.substr(at, end - at));
+            at = end + 1;
+        }
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 3u) << p.text;
+    EXPECT_TRUE(lines[0].starts_with(std::string("rate-inspect: ") + c.message)) << lines[0];
+    EXPECT_EQ(lines[1], c.usage);
+    EXPECT_TRUE(lines[2].starts_with("run 'rate-inspect")) << lines[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Refuses, ::testing::ValuesIn(refused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Help comes from the definition that parses: every option a command takes
+// is in its help, -h included.
+TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
+    const struct {
+        const char* command;
+        std::vector<const char*> options;
+    } commands[] = {
+        {"convert", {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS"}},
+        {"check", {"-h,--help", "--grid ROWSxCOLUMNS", "--strict"}},
+        {"summary", {"-h,--help", "--grid ROWSxCOLUMNS", "--csv", "--rigidity PA", "--area M2"}},
+        {"snapshots", {"-h,--help", "-o,--output FILE.svg", "--grid ROWSxCOLUMNS"}},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        for (const char* flag : {"-h", "--help"}) {
+            const Parsed p = parse_arguments({c.command, flag});
+            ASSERT_EQ(p.action, Parsed::Action::help);
+            EXPECT_NE(p.text.find(std::string("usage: rate-inspect ") + c.command),
+                      std::string::npos);
+            for (const char* option : c.options)
+                EXPECT_NE(p.text.find(option), std::string::npos) << option << "\n" << p.text;
+        }
+    }
+    const Parsed top = parse_arguments({"-h"});
+    ASSERT_EQ(top.action, Parsed::Action::help);
+    for (const char* word : {"convert", "check", "summary", "snapshots", "--version", "-h,--help"})
+        EXPECT_NE(top.text.find(word), std::string::npos) << word;
+    const Parsed version = parse_arguments({"--version"});
+    EXPECT_EQ(version.action, Parsed::Action::version);
+    EXPECT_TRUE(version.text.starts_with("rate-inspect 1.")) << version.text;
+}
+
+}  // namespace
