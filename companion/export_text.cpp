@@ -19,9 +19,8 @@ ExportText::ExportText(const ByteWriter& write) : write_(write) {
 
 void ExportText::number(double value) {
     std::array<char, 32> buf{};
-    // In the style of %g: a fixed point from 1e-4 up to where the digits
-    // end, an exponent beyond. The moment of a great earthquake reads
-    // 1.0277259917589879e+20, not as 21 digits.
+    // %g's switch to an exponent: a moment reads 1.027725991758988e+20,
+    // not as 21 digits.
     const auto r =
         std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general);
     text_.append(buf.data(), r.ptr);

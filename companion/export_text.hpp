@@ -3,10 +3,12 @@
 // for a ByteWriter: few calls, little memory, whatever the export's size.
 //
 // A number is the shortest text that reads back as the same double, in the
-// style of %g (std::to_chars, never the locale): 0.1 -> "0.1", 35 -> "35",
-// 0.0001 -> "0.0001", 0.00001 -> "1e-05", 4e10 -> "4e+10", 1234567 ->
-// "1234567", 1.0277259917589879e20 -> "1.0277259917589879e+20", -0.0 ->
-// "-0", infinities "inf" and "-inf", NaN "nan" or "-nan". Python's float(),
+// style of %g (std::to_chars, never the locale): a fixed point from 1e-4 to
+// below 1e6, an exponent beyond. 0.1 -> "0.1", 35 -> "35", 0.0001 ->
+// "0.0001", 0.00001 -> "1e-05", 123456.5 -> "123456.5", 1234567 ->
+// "1.234567e+06", 4e10 -> "4e+10", 1.0277259917589879e20 ->
+// "1.027725991758988e+20", -0.0 -> "-0", infinities "inf" and "-inf", NaN
+// "nan" or "-nan". Python's float(),
 // numpy and Fortran list-directed input read every one of them; C++
 // streams refuse the last three. Lines end in LF.
 //

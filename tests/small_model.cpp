@@ -27,9 +27,9 @@ longitude_deg = 20.0
 
 namespace {
 
-SmallModel with_fault(Grid grid) {
+SmallModel with_fault(Grid grid, const char* toml = small_fault_toml) {
     auto windows = inspect::compute_windows(grid);
-    const auto parsed = inspect::parse_fault_description(small_fault_toml, "small.toml");
+    const auto parsed = inspect::parse_fault_description(toml, "small.toml");
     if (!parsed.description) throw std::logic_error(parsed.error->message);
     auto fault = inspect::fault_figures(*parsed.description, grid, windows);
     return {std::move(grid), std::move(windows), std::move(fault)};
@@ -70,6 +70,22 @@ SmallModel finite_small_model() {
     grid.slp35(3, 2, 2) = 6.0;
     grid.slp35(3, 3, 2) = 0.2;
     return with_fault(std::move(grid));
+}
+
+SmallModel zero_example_model() {
+    return with_fault(Grid::allocate(fixed_shape).value(), R"(strike_deg = 312.0
+dip_deg = 16.0
+subfault_length_km = 2.0
+subfault_width_km = 2.0
+top_depth_km = 2.124
+sample_interval_s = 1.0
+rigidity_pa = 3.0e10
+[hypocentre]
+w = 14
+l = 11
+latitude_deg = 38.1
+longitude_deg = 142.86
+)");
 }
 
 }  // namespace rate::testing

@@ -52,5 +52,8 @@ struct SmallModel {
 
 SmallModel small_model();
 SmallModel finite_small_model();
+// The example's 22 x 43 grid, zero everywhere, on examples/fault.toml's
+// fault: exports of a few hundred kB, handed over in several pieces.
+SmallModel zero_example_model();
 
 }  // namespace rate::testing

@@ -309,26 +309,10 @@ TEST(SrfExport, NonFiniteValuesAreWrittenAsNanAndInf) {
 }
 
 TEST(SrfExport, StopsWhereTheWriterGivesUp) {
-    // The example's grid, zero everywhere: about 110 kB, two pieces.
-    const auto parsed = rate::inspect::parse_fault_description(
-        R"(strike_deg = 312.0
-dip_deg = 16.0
-subfault_length_km = 2.0
-subfault_width_km = 2.0
-top_depth_km = 2.124
-sample_interval_s = 1.0
-rigidity_pa = 3.0e10
-[hypocentre]
-w = 14
-l = 11
-latitude_deg = 38.1
-longitude_deg = 142.86
-)",
-        "example.toml");
-    ASSERT_TRUE(parsed.description) << parsed.error->message;
-    rate::Grid grid = rate::Grid::allocate(rate::fixed_shape).value();
-    const auto windows = rate::inspect::compute_windows(grid);
-    const auto fault = rate::inspect::fault_figures(*parsed.description, grid, windows);
+    // About 110 kB: two pieces.
+    const SmallModel m = rate::testing::zero_example_model();
+    const auto& grid = m.grid;
+    const auto& fault = m.fault;
     std::string whole;
     std::size_t pieces = 0;
     ASSERT_TRUE(
