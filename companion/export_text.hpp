@@ -29,7 +29,9 @@ namespace rate::inspect {
 
 class ExportText {
 public:
+    // Holds on to `write`, which must outlive it: no temporary.
     explicit ExportText(const ByteWriter& write);
+    explicit ExportText(ByteWriter&& write) = delete;
 
     // Verbatim.
     void text(std::string_view text) { text_.append(text); }

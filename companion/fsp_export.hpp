@@ -19,7 +19,7 @@
 //     ... comment lines: the variants written, the columns' units ...
 //     % LAT LON X==EW Y==NS Z SLIP RAKE TW1 rkTW1 ... TW47 rkTW47
 //     % ------------------------------------------------------------
-//     38.39... 142.79... -7.2... 25.1... 2.39... 0 35 0 90 0 90 ...
+//     37.81209594576945 142.83887090275314 -1.860553648743661 -31.955885164098 ...
 //
 // Mw and Mo are the model's (the moments of the windows' slips summed);
 // RAKE is the moment-weighted mean rake; HypX along strike and Hypz down
@@ -43,7 +43,8 @@
 
 namespace rate::inspect {
 
-// False when `write` refused bytes.
+// `fault` from fault_figures(), whose needs cover all this reads. False
+// when `write` refused bytes.
 [[nodiscard]] bool write_fsp(const Grid& grid, const std::vector<WindowTables>& windows,
                              const FaultFigures& fault, const ByteWriter& write);
 

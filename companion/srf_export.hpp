@@ -18,6 +18,11 @@
 //     RAKE SLIP1 NT1 SLIP2 NT2 SLIP3 NT3           deg, cm, count, ...
 //     SR1, six to a line, then SR2 from a new line (cm/s)
 //
+// The bundled example's first point, which never slips:
+//
+//     142.83887090275314 37.81209594576945 2.399637355816999 312 16 4e+10 1 1 -1 -1
+//     35 0 0 0 0 0 0
+//
 // The series hold one value per window: SR(n) = u(n) * 100 / DT, DT the
 // sample interval and TINIT the time of window 1, so that SR(n) * DT is the
 // window's slip in cm and sum(SR) * DT = SLIP. The values keep their signs:
@@ -54,7 +59,8 @@ enum class SrfSlip {
     one_component,   // u1 along each point's final rake
 };
 
-// False when `write` refused bytes.
+// `fault` from fault_figures(), whose needs cover all this reads. False
+// when `write` refused bytes.
 [[nodiscard]] bool write_srf(const Grid& grid, const FaultFigures& fault, SrfSlip slip,
                              const ByteWriter& write);
 

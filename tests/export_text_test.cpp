@@ -17,10 +17,11 @@ using rate::inspect::ExportText;
 
 std::string text_of(double value) {
     std::string text;
-    ExportText out([&](std::string_view b) {
+    const rate::inspect::ByteWriter write = [&](std::string_view b) {
         text.append(b);
         return true;
-    });
+    };
+    ExportText out(write);
     out.number(value);
     EXPECT_TRUE(out.finish());
     return text;
@@ -41,7 +42,7 @@ TEST(ExportText, NumbersInTheStyleOfPercentGReadBackExactly) {
         {123456.5, "123456.5"},  // %g's precision 6 sets where exponents begin
         {1234567.0, "1.234567e+06"},
         {1.0277259917589879e20, "1.027725991758988e+20"},  // 16 digits suffice
-        {88.13010235415598, "88.13010235415598"},  // every digit a double needs
+        {88.13010235415598, "88.13010235415598"},          // every digit a double needs
         {5e-301, "5e-301"},
         {-0.0, "-0"},
         {inf, "inf"},
@@ -57,10 +58,11 @@ TEST(ExportText, NumbersInTheStyleOfPercentGReadBackExactly) {
 
 TEST(ExportText, FieldsAreBlankSeparatedAndPiecesEndWithALine) {
     std::vector<std::string> pieces;
-    ExportText out([&](std::string_view b) {
+    const rate::inspect::ByteWriter write = [&](std::string_view b) {
         pieces.emplace_back(b);
         return true;
-    });
+    };
+    ExportText out(write);
     out.text("POINTS");
     out.field(946);
     out.field(2.5);

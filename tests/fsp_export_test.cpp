@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <map>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,21 +46,21 @@ std::vector<double> numbers_of(const std::string& line) {
 }
 
 // "% Size : LEN = 3 km  WID = 4 km" -> Size.LEN 3, Size.WID 4, as a reader
-// splitting on "NAME =" finds them; a pair without a label is named alone.
+// taking the words around each " = " finds them; a pair on a line without
+// a label is named alone.
 std::map<std::string, double> header_pairs(const std::vector<std::string>& lines) {
     std::map<std::string, double> pairs;
-    const std::regex pair(R"((\w+) = (\S+))");
     for (const std::string& line : lines) {
         if (line.empty() || line[0] != '%') break;
-        const std::size_t colon = line.find(':');
-        std::string label;
-        if (colon != std::string::npos) {
-            std::istringstream in(line.substr(1, colon - 1));
-            in >> label;
-        }
-        for (std::sregex_iterator it(line.begin(), line.end(), pair), end; it != end; ++it) {
-            const std::string name = label.empty() ? (*it)[1].str() : label + "." + (*it)[1].str();
-            pairs[name] = std::strtod((*it)[2].str().c_str(), nullptr);
+        std::vector<std::string> words;
+        std::istringstream in(line.substr(1));
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        const bool labelled = words.size() > 1 && words[1] == ":";
+        for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+            if (words[i] != "=") continue;
+            const std::string name = labelled ? words[0] + "." + words[i - 1] : words[i - 1];
+            pairs[name] = std::strtod(words[i + 1].c_str(), nullptr);
         }
     }
     return pairs;
