@@ -213,16 +213,16 @@ TEST(FspExport, StopsWhereTheWriterGivesUp) {
         return true;
     }));
     ASSERT_GE(pieces, 3U);
-    std::string part;
+    std::string handed_over;
     std::size_t calls = 0;
     EXPECT_FALSE(rate::inspect::write_fsp(m.grid, m.windows, m.fault, [&](std::string_view b) {
         if (++calls == 2) return false;
-        part.append(b);
+        handed_over.append(b);
         return true;
     }));
     EXPECT_EQ(calls, 2U);
-    EXPECT_FALSE(part.empty());
-    EXPECT_TRUE(whole.starts_with(part));
+    EXPECT_FALSE(handed_over.empty());
+    EXPECT_TRUE(whole.starts_with(handed_over));
 }
 
 }  // namespace

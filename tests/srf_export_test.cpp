@@ -324,17 +324,17 @@ TEST(SrfExport, StopsWhereTheWriterGivesUp) {
     ASSERT_GE(pieces, 2U);
     EXPECT_EQ(lines_of(whole).size(), 5U + 2U * 946U);
 
-    std::string part;
+    std::string handed_over;
     std::size_t calls = 0;
     EXPECT_FALSE(
         rate::inspect::write_srf(grid, fault, SrfSlip::two_components, [&](std::string_view b) {
             if (++calls == 2) return false;
-            part.append(b);
+            handed_over.append(b);
             return true;
         }));
     EXPECT_EQ(calls, 2U);
-    EXPECT_FALSE(part.empty());
-    EXPECT_TRUE(whole.starts_with(part));
+    EXPECT_FALSE(handed_over.empty());
+    EXPECT_TRUE(whole.starts_with(handed_over));
 }
 
 }  // namespace
