@@ -34,17 +34,21 @@ double window_time_s(std::int32_t window, double sample_interval_s) noexcept {
     return window * sample_interval_s;
 }
 
-FinalSlip final_slip(const Grid& grid, std::int32_t il, std::int32_t iw) noexcept {
-    double u35 = 0.0;
-    double u125 = 0.0;
+ComponentSlip total_component_slip(const Grid& grid, std::int32_t il, std::int32_t iw) noexcept {
+    ComponentSlip total{0.0, 0.0};
     for (std::int32_t n = 1; n <= window_count; ++n) {
         const ComponentSlip u = component_slip(grid, n, il, iw);
-        u35 += u.u35_m;
-        u125 += u.u125_m;
+        total.u35_m += u.u35_m;
+        total.u125_m += u.u125_m;
     }
+    return total;
+}
+
+FinalSlip final_slip(const Grid& grid, std::int32_t il, std::int32_t iw) noexcept {
+    const ComponentSlip u = total_component_slip(grid, il, iw);
     // The plain sum of squares, as the tables' slip: a subfault slipping in
     // one window only gets that window's slip to the last bit.
-    return {std::sqrt(u35 * u35 + u125 * u125), direction_of(u35, u125)};
+    return {std::sqrt(u.u35_m * u.u35_m + u.u125_m * u.u125_m), direction_of(u.u35_m, u.u125_m)};
 }
 
 double subfault_area_m2(double subfault_length_km, double subfault_width_km) noexcept {
@@ -112,6 +116,21 @@ double final_slip_moment(const Grid& grid, const MomentTerms& terms) noexcept {
     return layered_moment(terms, grid.shape(), [&](std::int32_t il, std::int32_t iw) {
         return final_slip(grid, il, iw).slip_m;
     });
+}
+
+double moment_weighted_rake(const Grid& grid, const MomentTerms& terms) noexcept {
+    const GridShape shape = grid.shape();
+    double m35 = 0.0;
+    double m125 = 0.0;
+    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+        const double mu = terms.rigidity_pa[static_cast<std::size_t>(iw - 1)];
+        for (std::int32_t il = 1; il <= shape.nl; ++il) {
+            const ComponentSlip u = total_component_slip(grid, il, iw);
+            m35 += subfault_moment(mu, terms.area_m2, u.u35_m);
+            m125 += subfault_moment(mu, terms.area_m2, u.u125_m);
+        }
+    }
+    return direction_of(m35, m125);
 }
 
 double moment_rate(double window_moment_nm, double sample_interval_s) noexcept {

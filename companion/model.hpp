@@ -10,6 +10,8 @@
 //     final slip, final rake    U35 = sum of u35, U125 = sum of u125;
 //                               sqrt(U35^2 + U125^2) and
 //                               35 + atan2(U125, U35) in degrees, in (-180, 180]
+//     moment-weighted rake      35 + atan2(sum mu A U125, sum mu A U35): the
+//                               direction of the summed moment vectors
 //     subfault area (m2)        length_km * width_km * 1e6
 //     centre depth (km)         top_depth + (w - 1/2) * width * sin(dip)
 //     moment of window n        sum of mu(depth) * area * table slip (N m)
@@ -52,6 +54,8 @@ struct FinalSlip {
     double rake_deg;
 };
 FinalSlip final_slip(const Grid& grid, std::int32_t il, std::int32_t iw) noexcept;
+// U35 and U125: each component summed over the windows, signed.
+ComponentSlip total_component_slip(const Grid& grid, std::int32_t il, std::int32_t iw) noexcept;
 
 double subfault_area_m2(double subfault_length_km, double subfault_width_km) noexcept;
 double centre_depth_km(const FaultGeometry& geometry, std::int32_t iw) noexcept;
@@ -74,6 +78,12 @@ double subfault_moment(double rigidity_pa, double area_m2, double slip_m) noexce
 // and area), so that a one-layer fault gives mu * area * (sum of slip).
 double window_moment(const WindowTables& tables, const MomentTerms& terms) noexcept;
 double final_slip_moment(const Grid& grid, const MomentTerms& terms) noexcept;
+// The mean rake of the whole fault, each subfault's slip vector weighted by
+// mu * area. Angles are averaged as vectors, so that rakes of 179 and -179
+// average to 180, not 0; and since the windows' vectors add up to the final
+// slip's, weighting windows or final slips gives the same rake. In
+// (-180, 180]; 35 when nothing slips.
+double moment_weighted_rake(const Grid& grid, const MomentTerms& terms) noexcept;
 double moment_rate(double window_moment_nm, double sample_interval_s) noexcept;
 // Moment released up to and including each window.
 std::vector<double> cumulative_moment(const std::vector<double>& window_moments);

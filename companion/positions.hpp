@@ -9,6 +9,10 @@
 //     strike 0, dip 90: every row lies straight below the hypocentre
 //     strike 0, dip 45: a row below lies east of it, a column after it north
 //     strike 90:        a row below lies south, a column after it east
+//
+// East and north are that same horizontal offset in components: the
+// geodesic's length and starting azimuth from the hypocentre, as an
+// azimuthal equidistant projection centred there would give them.
 
 #include <cstdint>
 #include <vector>
@@ -23,11 +27,19 @@ struct SubfaultPosition {
     double depth_km;         // of the centre
     double latitude_deg;
     double longitude_deg;  // in [-180, 180]
+    double east_km;        // of the hypocentre, horizontally
+    double north_km;
 };
 
 SubfaultPosition subfault_position(const FaultGeometry& geometry,
                                    const HypocentreLocation& hypocentre, std::int32_t il,
                                    std::int32_t iw);
+
+// Any point of the plane, by its offsets from the hypocentre's centre (a
+// corner or the middle of an edge); depth_km is the hypocentre's depth plus
+// down_dip_km * sin(dip).
+SubfaultPosition plane_position(const FaultGeometry& geometry, const HypocentreLocation& hypocentre,
+                                double along_strike_km, double down_dip_km);
 
 // Every subfault, rows W outer and columns L inner: (il, iw) at
 // (iw - 1) * nl + (il - 1).

@@ -70,6 +70,9 @@ TEST(Model, FinalSlipOfAOneByTwoGrid) {
     g.slp125(49, 2, 1) = 100.0;
 
     const auto l1 = final_slip(g, 1, 1);
+    const auto u1 = rate::inspect::total_component_slip(g, 1, 1);
+    EXPECT_EQ(u1.u35_m, 2.0);
+    EXPECT_EQ(u1.u125_m, -2.0);
     EXPECT_DOUBLE_EQ(l1.slip_m, 2.8284271247461903);
     EXPECT_DOUBLE_EQ(l1.rake_deg, -10.0);
     const auto l2 = final_slip(g, 2, 1);
@@ -183,6 +186,62 @@ TEST(Model, MomentWithTwoDepthLayers) {
     EXPECT_DOUBLE_EQ(peak.rate_nm_s, 5.0e17);
     EXPECT_DOUBLE_EQ(peak.time_s, 0.5);
 }
+
+// Window slips of a 2 x 2 fault whose rows lie in layers of 2e10 and 3e10
+// Pa (as in MomentWithTwoDepthLayers): W, L, window, u35, u125.
+struct Slip {
+    std::int32_t w;
+    std::int32_t l;
+    std::int32_t window;
+    double u35;
+    double u125;
+};
+
+struct MeanRakeCase {
+    std::string name;
+    std::vector<Slip> slips;
+    double rake_deg;
+};
+
+void PrintTo(const MeanRakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MomentWeightedRake : public ::testing::TestWithParam<MeanRakeCase> {};
+
+TEST_P(MomentWeightedRake, IsTheDirectionOfTheSummedMomentVectors) {
+    const MeanRakeCase& c = GetParam();
+    const FaultGeometry geometry{{2, 2}, 0.0, 30.0, 1.0, 2.0, 1.0};
+    const auto terms = rate::inspect::moment_terms(
+        geometry, DepthProfile::layered({{2.0, 2.0e10}, {10.0, 3.0e10}}));
+    Grid g = grid_of({2, 2});
+    for (const Slip& s : c.slips) {
+        g.slp35(s.window + 1, s.l, s.w) = 2.0 * s.u35;
+        g.slp125(s.window + 1, s.l, s.w) = 2.0 * s.u125;
+    }
+    const double rake = rate::inspect::moment_weighted_rake(g, terms);
+    EXPECT_GT(rake, -180.0);
+    EXPECT_LE(rake, 180.0);
+    // The same direction, whichever side of 180 the last bit falls.
+    EXPECT_NEAR(std::remainder(rake - c.rake_deg, 360.0), 0.0, 1e-9) << rake;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, MomentWeightedRake,
+    ::testing::Values(
+        MeanRakeCase{"NoSlipKeeps35", {}, 35.0},
+        // 1 m along 35 at 2e10 Pa, 1 m along 125 at 3e10 Pa: 35 + atan2(3, 2).
+        MeanRakeCase{
+            "WeightedByRigidity", {{1, 1, 1, 1.0, 0.0}, {2, 1, 1, 0.0, 1.0}}, 91.30993247402022},
+        // Rakes of 179 and -179 in one layer: 180, where their plain mean is 0.
+        MeanRakeCase{"EitherSideOf180",
+                     {{1, 1, 1, -0.8090169943749475, 0.5877852522924731},
+                      {1, 2, 1, -0.8290375725550417, 0.5591929034707468}},
+                     180.0},
+        // 1 m along 35, then 1 m back and 0.5 m along 125: the final slip
+        // points along 125, whatever the windows' own rakes.
+        MeanRakeCase{"WindowsThatCancel", {{1, 1, 1, 1.0, 0.0}, {1, 1, 2, -1.0, 0.5}}, 125.0}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(Model, RowsBelowTheLastLayerHaveNoRigidity) {
     const FaultGeometry geometry{{3, 1}, 0.0, 90.0, 1.0, 2.0, 0.0};  // centres 1, 3, 5 km

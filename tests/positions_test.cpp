@@ -72,6 +72,24 @@ TEST(Positions, OffsetsAndDepthsByWholeSubfaults) {
               22U * 43U);
 }
 
+TEST(Positions, AnyPointOfThePlaneByItsOffsets) {
+    // A subfault's centre by its offsets is the subfault's position.
+    const auto p = subfault_position(example_geometry, example_hypocentre, 43, 1);
+    const auto q = rate::inspect::plane_position(example_geometry, example_hypocentre, 64.0, -26.0);
+    EXPECT_EQ(q.latitude_deg, p.latitude_deg);
+    EXPECT_EQ(q.longitude_deg, p.longitude_deg);
+    EXPECT_EQ(q.east_km, p.east_km);
+    EXPECT_NEAR(q.depth_km, p.depth_km, 1e-12);
+    // The top-left corner, 21 km back and 27 km up dip from the hypocentre
+    // W14 L11, lies at the top edge's depth; the hypocentre at 0 east, 0 north.
+    const auto corner =
+        rate::inspect::plane_position(example_geometry, example_hypocentre, -21.0, -27.0);
+    EXPECT_NEAR(corner.depth_km, 2.124, 1e-12);
+    const auto h = subfault_position(example_geometry, example_hypocentre, 11, 14);
+    EXPECT_EQ(h.east_km, 0.0);
+    EXPECT_EQ(h.north_km, 0.0);
+}
+
 // One subfault of a 3 x 3 fault of 2 km squares, 1 km below the surface at
 // its top, whose centre subfault W2 L2 lies at latitude 0, longitude 0.
 struct ConventionCase {
@@ -98,6 +116,9 @@ TEST_P(PositionConventions, PlaceTheSubfaultWhereTheConventionsSay) {
     // 111.320 km of longitude; within 2 km that holds to a few metres.
     EXPECT_NEAR(p.latitude_deg * 110.574, c.north_km, 0.005);
     EXPECT_NEAR(p.longitude_deg * 111.320, c.east_km, 0.005);
+    // The same offset in components, as the FSP export writes it.
+    EXPECT_NEAR(p.north_km, c.north_km, 1e-7);
+    EXPECT_NEAR(p.east_km, c.east_km, 1e-7);
     EXPECT_NEAR(p.depth_km, 1.0 + (c.w - 0.5) * 2.0 * std::sin(c.dip_deg * M_PI / 180.0), 1e-12);
 }
 

@@ -25,6 +25,18 @@ latitude_deg = 10.0
 longitude_deg = 20.0
 )";
 
+namespace {
+
+SmallModel with_fault(Grid grid, const char* toml = small_fault_toml) {
+    auto windows = inspect::compute_windows(grid);
+    const auto parsed = inspect::parse_fault_description(toml, "small.toml");
+    if (!parsed.description) throw std::logic_error(parsed.error->message);
+    auto fault = inspect::fault_figures(*parsed.description, grid, windows);
+    return {std::move(grid), std::move(windows), std::move(fault)};
+}
+
+}  // namespace
+
 SmallModel small_model() {
     Grid grid = Grid::allocate({2, 3}).value();
     const double pairs[2][3][2] = {
@@ -40,11 +52,40 @@ SmallModel small_model() {
         }
     }
     grid.slp35(3, 3, 2) = 0.2;
-    auto windows = inspect::compute_windows(grid);
-    const auto parsed = inspect::parse_fault_description(small_fault_toml, "small.toml");
-    if (!parsed.description) throw std::logic_error(parsed.error->message);
-    auto fault = inspect::fault_figures(*parsed.description, grid, windows);
-    return {std::move(grid), std::move(windows), std::move(fault)};
+    return with_fault(std::move(grid));
+}
+
+SmallModel finite_small_model() {
+    Grid grid = Grid::allocate({2, 3}).value();
+    const double pairs[2][3][2] = {
+        {{2.0, 0.0}, {0.0, 6.0}, {3.0, 4.0}},
+        {{0.0, 0.0}, {-2.0, 0.0}, {0.0, 1.0}},
+    };
+    for (std::int32_t iw = 1; iw <= 2; ++iw) {
+        for (std::int32_t il = 1; il <= 3; ++il) {
+            grid.slp35(2, il, iw) = pairs[iw - 1][il - 1][0];
+            grid.slp125(2, il, iw) = pairs[iw - 1][il - 1][1];
+        }
+    }
+    grid.slp35(3, 2, 2) = 6.0;
+    grid.slp35(3, 3, 2) = 0.2;
+    return with_fault(std::move(grid));
+}
+
+SmallModel zero_example_model() {
+    return with_fault(Grid::allocate(fixed_shape).value(), R"(strike_deg = 312.0
+dip_deg = 16.0
+subfault_length_km = 2.0
+subfault_width_km = 2.0
+top_depth_km = 2.124
+sample_interval_s = 1.0
+rigidity_pa = 3.0e10
+[hypocentre]
+w = 14
+l = 11
+latitude_deg = 38.1
+longitude_deg = 142.86
+)");
 }
 
 }  // namespace rate::testing

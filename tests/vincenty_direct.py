@@ -71,6 +71,8 @@ def centre(w, l):
     return vincenty_direct(HYPO_LAT, HYPO_LON, azimuth, 1000 * math.hypot(east, north))
 
 
-for w, l in [(14, 11), (1, 1), (22, 43), (14, 43), (1, 11), (22, 1)]:
-    lat, lon = centre(w, l)
-    print(f"        {{{w}, {l}, {lat!r}, {lon!r}}},")
+# Imported by exchange_reader_test.py for vincenty_direct alone.
+if __name__ == "__main__":
+    for w, l in [(14, 11), (1, 1), (22, 43), (14, 43), (1, 11), (22, 1)]:
+        lat, lon = centre(w, l)
+        print(f"        {{{w}, {l}, {lat!r}, {lon!r}}},")
