@@ -1,15 +1,14 @@
 #include "netcdf_export.hpp"
 
-#include <fcntl.h>
 #include <netcdf.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <netcdf_mem.h>
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <numeric>
+#include <string_view>
 #include <utility>
 
 namespace rate::inspect {
@@ -22,18 +21,25 @@ struct Failure {
 };
 
 void check(int status) {
+    if (status == NC_ENOMEM) throw std::bad_alloc();
     if (status != NC_NOERR) throw Failure{nc_strerror(status)};
 }
 
-void check_system(bool ok) {
-    if (!ok) throw Failure{std::strerror(errno)};
-}
+// The memory nc_close_memio hands over, which the caller frees.
+struct FreeMemory {
+    void operator()(void* memory) const noexcept { std::free(memory); }
+};
+struct FileInMemory {
+    std::unique_ptr<void, FreeMemory> memory;
+    std::size_t size = 0;
+};
 
 class Dataset {
 public:
-    explicit Dataset(const std::string& path) {
+    explicit Dataset(std::size_t expected_size) {
         // Classic 64-bit offset: every netCDF reader takes it, no HDF5 needed.
-        check(nc_create(path.c_str(), NC_CLOBBER | NC_64BIT_OFFSET, &id_));
+        // The name only labels the dataset; nothing is written by it.
+        check(nc_create_mem("export.nc", NC_64BIT_OFFSET, expected_size, &id_));
         open_ = true;
         int old_mode = 0;
         // Every value is written, so the library's prefill is wasted work.
@@ -75,9 +81,13 @@ public:
     void put(int var, const std::vector<int>& values) {
         check(nc_put_var_int(id_, var, values.data()));
     }
-    void close() {
+    FileInMemory close() {
         open_ = false;
-        check(nc_close(id_));
+        NC_memio memio{};
+        const int status = nc_close_memio(id_, &memio);
+        FileInMemory file{std::unique_ptr<void, FreeMemory>(memio.memory), memio.size};
+        check(status);
+        return file;
     }
 
 private:
@@ -135,12 +145,15 @@ void put_description(Dataset& nc, const FaultDescription& d) {
     }
 }
 
-void write_dataset(const std::string& path, const Grid& grid,
-                   const std::vector<WindowTables>& windows, const FaultFigures* fault) {
+FileInMemory make_dataset(const Grid& grid, const std::vector<WindowTables>& windows,
+                          const FaultFigures* fault) {
     const GridShape shape = grid.shape();
     const auto nw = static_cast<std::size_t>(shape.nw);
     const auto nl = static_cast<std::size_t>(shape.nl);
-    Dataset nc(path);
+    // The variables' bytes and room for the header, so that the memory is
+    // seldom grown while the file is made.
+    const std::size_t planes = 4 * windows.size() + 2 + (fault != nullptr ? 3 : 0);
+    Dataset nc(planes * nw * nl * sizeof(double) + 64 * 1024);
     const int window_dim = nc.dimension("window", windows.size());
     const int w_dim = nc.dimension("w", nw);
     const int l_dim = nc.dimension("l", nl);
@@ -242,58 +255,21 @@ void write_dataset(const std::string& path, const Grid& grid,
             return fault->position(il, iw).longitude_deg;
         });
     }
-    nc.close();
-}
-
-// Brings the bytes of a file, or the names of a folder, to the disk; errno
-// tells why not.
-bool sync_path(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return synced;
+    return nc.close();
 }
 
 }  // namespace
 
-std::optional<std::string> write_netcdf(const std::filesystem::path& path, const Grid& grid,
-                                        const std::vector<WindowTables>& windows,
-                                        const FaultFigures* fault) {
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string name = ".";
-    name.append(path.filename().string()).append(".XXXXXX");
-    std::string temporary = (folder / name).string();
-    const auto failed = [&](const std::string& reason) {
-        std::string message = "cannot write ";
-        return message.append(path.string()).append(": ").append(reason);
-    };
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return failed(std::strerror(errno));
+std::optional<std::string> write_netcdf(const Grid& grid, const std::vector<WindowTables>& windows,
+                                        const FaultFigures* fault, const ByteWriter& write) {
+    FileInMemory file;
     try {
-        // mkstemp makes the file private; the export gets the mode any new
-        // file of the user would.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        const bool public_mode = ::fchmod(fd, 0666 & ~mask) == 0;
-        const int fchmod_error = errno;
-        const bool closed = ::close(fd) == 0;
-        if (!public_mode) errno = fchmod_error;
-        check_system(public_mode && closed);
-        write_dataset(temporary, grid, windows, fault);
-        check_system(sync_path(temporary, O_RDONLY));
-        check_system(std::rename(temporary.c_str(), path.c_str()) == 0);
+        file = make_dataset(grid, windows, fault);
     } catch (const Failure& failure) {
-        ::unlink(temporary.c_str());
-        return failed(failure.reason);
+        return failure.reason;
     }
-    // The new name on the disk too. The file is complete and in place
-    // already, so a folder that refuses fsync (some network file systems)
-    // is no failure of the export.
-    sync_path(folder.string(), O_RDONLY | O_DIRECTORY);
+    const std::string_view bytes(static_cast<const char*>(file.memory.get()), file.size);
+    if (!write(bytes)) return std::string("refused");
     return std::nullopt;
 }
 

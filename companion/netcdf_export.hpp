@@ -15,25 +15,25 @@
 // named after its keys (hypocentre.w as hypocentre_w; a table by depth as
 // rigidity_to_depth_km and rigidity_pa, arrays of the layers).
 //
-// The netCDF library writes by path, so the file is made under a name from
-// mkstemp in the output's own folder and renamed over `path` only when
-// complete; on any failure the temporary file is removed and `path` is as
-// it was.
+// The file is made in memory (netCDF's nc_create_mem) and handed to a
+// ByteWriter in one piece, so that it reaches its output the way every
+// other output does (OutputFile: a temporary file renamed when complete, or
+// standard output), and a failure part-way leaves nothing behind.
 
-#include <filesystem>
 #include <optional>
 #include <rate/grid.hpp>
 #include <string>
 #include <vector>
 
+#include "byte_writer.hpp"
 #include "fault_figures.hpp"
 
 namespace rate::inspect {
 
-// `fault` is nullptr without a fault description. The reason when the file
-// could not be written: "cannot write PATH: REASON".
-std::optional<std::string> write_netcdf(const std::filesystem::path& path, const Grid& grid,
-                                        const std::vector<WindowTables>& windows,
-                                        const FaultFigures* fault);
+// `fault` is nullptr without a fault description. Nothing once `write` took
+// the whole file; otherwise why not: the netCDF library's reason (it runs out
+// of memory, mostly), or "refused" when `write` did not take the bytes.
+std::optional<std::string> write_netcdf(const Grid& grid, const std::vector<WindowTables>& windows,
+                                        const FaultFigures* fault, const ByteWriter& write);
 
 }  // namespace rate::inspect

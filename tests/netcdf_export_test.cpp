@@ -1,46 +1,47 @@
 // The NetCDF export of the small model read back through the netCDF library:
-// its dimensions, variables, attributes and values, and the temporary file
-// that only a complete export replaces the output with.
+// its dimensions, variables, attributes and values, and what becomes of a
+// file the writer refuses.
 
 #include "netcdf_export.hpp"
 
 #include <gtest/gtest.h>
 #include <netcdf.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
+#include <netcdf_mem.h>
 
-#include <algorithm>
 #include <cmath>
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "small_model.hpp"
-#include "test_support.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 using rate::testing::small_model;
 using rate::testing::SmallModel;
-using rate::testing::TempDir;
 
-std::vector<std::string> folder_names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+// The export's bytes, which must arrive in one piece.
+std::string netcdf_bytes(const SmallModel& m, const rate::inspect::FaultFigures* fault) {
+    std::string bytes;
+    int pieces = 0;
+    EXPECT_EQ(rate::inspect::write_netcdf(m.grid, m.windows, fault,
+                                          [&](std::string_view b) {
+                                              bytes.append(b);
+                                              ++pieces;
+                                              return true;
+                                          }),
+              std::nullopt);
+    EXPECT_EQ(pieces, 1);
+    return bytes;
 }
 
-// An open file, read through the netCDF library; every failure fails the test.
+// A file in memory, read through the netCDF library; every failure fails the
+// test.
 class Reader {
 public:
-    explicit Reader(const fs::path& path) {
-        EXPECT_EQ(nc_open(path.c_str(), NC_NOWRITE, &id_), NC_NOERR);
+    explicit Reader(std::string bytes) : bytes_(std::move(bytes)) {
+        EXPECT_EQ(nc_open_mem("export.nc", NC_NOWRITE, bytes_.size(), bytes_.data(), &id_),
+                  NC_NOERR);
     }
     ~Reader() { nc_close(id_); }
     Reader(const Reader&) = delete;
@@ -112,6 +113,7 @@ public:
     }
 
 private:
+    std::string bytes_;
     int id_ = -1;
 };
 
@@ -121,10 +123,7 @@ bool same(double a, double b) {
 
 TEST(NetcdfExport, HoldsTheVariablesOfTheDescriptionWithUnits) {
     const SmallModel m = small_model();
-    TempDir dir;
-    ASSERT_EQ(rate::inspect::write_netcdf(dir / "model.nc", m.grid, m.windows, &m.fault),
-              std::nullopt);
-    const Reader nc(dir / "model.nc");
+    const Reader nc(netcdf_bytes(m, &m.fault));
     EXPECT_EQ(nc.format(), NC_FORMAT_64BIT_OFFSET);
     EXPECT_EQ(nc.dimensions(),
               (std::map<std::string, std::size_t>{{"window", 47}, {"w", 2}, {"l", 3}}));
@@ -189,10 +188,7 @@ TEST(NetcdfExport, HoldsTheVariablesOfTheDescriptionWithUnits) {
 
 TEST(NetcdfExport, HoldsTheModelsValuesInTheTablesNumbering) {
     const SmallModel m = small_model();
-    TempDir dir;
-    ASSERT_EQ(rate::inspect::write_netcdf(dir / "model.nc", m.grid, m.windows, &m.fault),
-              std::nullopt);
-    const Reader nc(dir / "model.nc");
+    const Reader nc(netcdf_bytes(m, &m.fault));
     EXPECT_EQ(nc.values("window", 47)[46], 47.0);
     EXPECT_EQ(nc.values("w", 2), (std::vector<double>{1, 2}));
     EXPECT_EQ(nc.values("l", 3), (std::vector<double>{1, 2, 3}));
@@ -244,10 +240,7 @@ TEST(NetcdfExport, HoldsTheModelsValuesInTheTablesNumbering) {
 
 TEST(NetcdfExport, WithoutADescriptionHoldsTheTablesOnly) {
     const SmallModel m = small_model();
-    TempDir dir;
-    ASSERT_EQ(rate::inspect::write_netcdf(dir / "plain.nc", m.grid, m.windows, nullptr),
-              std::nullopt);
-    const Reader nc(dir / "plain.nc");
+    const Reader nc(netcdf_bytes(m, nullptr));
     const auto vars = nc.variables();
     for (const char* name : {"time", "moment_rate", "depth", "latitude", "longitude"})
         EXPECT_EQ(vars.count(name), 0U) << name;
@@ -256,58 +249,16 @@ TEST(NetcdfExport, WithoutADescriptionHoldsTheTablesOnly) {
     EXPECT_EQ(nc.text(NC_GLOBAL, "Conventions"), "CF-1.8");
 }
 
-TEST(NetcdfExport, ReplacesTheOutputOnlyWhenComplete) {
+TEST(NetcdfExport, SaysSoWhenTheWriterRefusesTheFile) {
     const SmallModel m = small_model();
-    TempDir dir;
-    rate::testing::write_file(dir / "model.nc", "old");
-    const mode_t mask = ::umask(022);
-    const auto error = rate::inspect::write_netcdf(dir / "model.nc", m.grid, m.windows, nullptr);
-    ::umask(mask);
-    ASSERT_EQ(error, std::nullopt);
-    // Replaced, with no temporary file left beside it, and the mode any new
-    // file gets rather than mkstemp's private one.
-    EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"model.nc"});
-    EXPECT_EQ(rate::testing::read_file(dir / "model.nc").substr(0, 4), std::string("CDF\x02", 4));
-    EXPECT_EQ(fs::status(dir / "model.nc").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                  fs::perms::others_read);
-}
-
-TEST(NetcdfExport, FailureLeavesTheOutputAsItWas) {
-    const SmallModel m = small_model();
-    TempDir dir;
-    // No folder to make the temporary file in.
-    const fs::path nowhere = dir / "none" / "model.nc";
-    EXPECT_EQ(rate::inspect::write_netcdf(nowhere, m.grid, m.windows, nullptr),
-              "cannot write " + nowhere.string() + ": No such file or directory");
-    EXPECT_TRUE(folder_names(dir.path()).empty());
-    // A folder where the file should go: written in full, then not renamed.
-    fs::create_directory(dir / "taken.nc");
-    EXPECT_EQ(rate::inspect::write_netcdf(dir / "taken.nc", m.grid, m.windows, nullptr),
-              "cannot write " + (dir / "taken.nc").string() + ": Is a directory");
-    EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"taken.nc"});
-}
-
-TEST(NetcdfExport, DiskFullPartWayLeavesTheOldFileAndNoTemporary) {
-    // Files limited to 4 kB, as a disk that fills part-way: the netCDF
-    // library's write fails inside the variables.
-    const SmallModel m = small_model();
-    TempDir dir;
-    rate::testing::write_file(dir / "model.nc", "old");
-    const auto r = rate::testing::run_in_child([&] {
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rate::Grid grid = rate::Grid::allocate({22, 43}).value();
-        const auto windows = rate::inspect::compute_windows(grid);
-        const auto error = rate::inspect::write_netcdf(dir / "model.nc", grid, windows, nullptr);
-        std::fputs(error ? error->c_str() : "written", stdout);
-        std::fflush(stdout);
-    });
-    ASSERT_TRUE(r.exited) << r.err;
-    EXPECT_TRUE(r.out.starts_with("cannot write " + (dir / "model.nc").string() + ": ")) << r.out;
-    EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"model.nc"});
-    EXPECT_EQ(rate::testing::read_file(dir / "model.nc"), "old");
+    std::size_t offered = 0;
+    EXPECT_EQ(rate::inspect::write_netcdf(m.grid, m.windows, &m.fault,
+                                          [&](std::string_view b) {
+                                              offered += b.size();
+                                              return false;
+                                          }),
+              "refused");
+    EXPECT_GT(offered, 0U);
 }
 
 }  // namespace
