@@ -83,7 +83,8 @@ bool write_series(ExportText& out, const Series& series) {
 
 }  // namespace
 
-bool write_srf(const Grid& grid, const FaultFigures& fault, SrfSlip slip, const ByteWriter& write) {
+bool write_srf(const Grid& grid, const FaultFigures& fault, const SrfLayout& layout,
+               const ByteWriter& write) {
     const FaultDescription& d = fault.description;
     const FaultGeometry g = d.geometry();
     const PlaneFigures plane = plane_figures(d);
@@ -91,24 +92,28 @@ bool write_srf(const Grid& grid, const FaultFigures& fault, SrfSlip slip, const 
     const double tinit = window_time_s(1, dt);
     const double area_cm2 = fault.moment_terms.area_m2 * cm2_per_m2;
 
+    const bool version_2 = layout.version == SrfVersion::v2_0;
+
     ExportText out(write);
-    out.text("2.0");
+    out.text(version_2 ? "2.0" : "1.0");
     if (!out.end_line()) return false;
-    out.text("PLANE 1");
-    if (!out.end_line()) return false;
-    out.number(plane.top_centre_longitude_deg);
-    out.field(plane.top_centre_latitude_deg);
-    out.field(g.grid.nl);
-    out.field(g.grid.nw);
-    out.field(plane.length_km);
-    out.field(plane.width_km);
-    if (!out.end_line()) return false;
-    out.number(g.strike_deg);
-    out.field(g.dip_deg);
-    out.field(g.top_depth_km);
-    out.field(plane.hypocentre_along_strike_km - plane.length_km / 2.0);
-    out.field(plane.hypocentre_down_dip_km);
-    if (!out.end_line()) return false;
+    if (layout.plane) {
+        out.text("PLANE 1");
+        if (!out.end_line()) return false;
+        out.number(plane.top_centre_longitude_deg);
+        out.field(plane.top_centre_latitude_deg);
+        out.field(g.grid.nl);
+        out.field(g.grid.nw);
+        out.field(plane.length_km);
+        out.field(plane.width_km);
+        if (!out.end_line()) return false;
+        out.number(g.strike_deg);
+        out.field(g.dip_deg);
+        out.field(g.top_depth_km);
+        out.field(plane.hypocentre_along_strike_km - plane.length_km / 2.0);
+        out.field(plane.hypocentre_down_dip_km);
+        if (!out.end_line()) return false;
+    }
     out.text("POINTS");
     out.field(static_cast<std::int64_t>(g.grid.nw) * g.grid.nl);
     if (!out.end_line()) return false;
@@ -124,11 +129,13 @@ bool write_srf(const Grid& grid, const FaultFigures& fault, SrfSlip slip, const 
             out.field(area_cm2);
             out.field(tinit);
             out.field(dt);
-            out.field(property_at(d.vs_km_s, p.depth_km, cm_s_per_km_s));
-            out.field(property_at(d.density_g_cm3, p.depth_km, 1.0));
+            if (version_2) {
+                out.field(property_at(d.vs_km_s, p.depth_km, cm_s_per_km_s));
+                out.field(property_at(d.density_g_cm3, p.depth_km, 1.0));
+            }
             if (!out.end_line()) return false;
 
-            const PointSlip s = slip == SrfSlip::two_components
+            const PointSlip s = layout.slip == SrfSlip::two_components
                                     ? as_read(grid, il, iw, dt)
                                     : along_final_rake(grid, il, iw, dt);
             out.number(s.rake_deg);

@@ -46,6 +46,16 @@
 // VS from km/s to cm/s; -1 where the description has none. There are no
 // comment lines: the format allows them after the version line, but strict
 // readers look for PLANE right there.
+//
+// Two more variants of the layout, both within the format's definition,
+// for readers that take nothing else:
+//
+//     version 1.0   the version line reads 1.0 and a point's first line
+//                   stops after DT (8 values: no VS, no DEN), which is all
+//                   version 1.0 defines there; instaseis unpacks exactly 8
+//     no PLANE      the header block is optional; without it POINTS follows
+//                   the version line. SeisSol's rconv skips only the first
+//                   line of each plane's two and then fails on the second
 
 #include <rate/grid.hpp>
 
@@ -59,9 +69,20 @@ enum class SrfSlip {
     one_component,   // u1 along each point's final rake
 };
 
+enum class SrfVersion {
+    v1_0,  // 8 values on a point's first line
+    v2_0,  // 10: VS and DEN after DT
+};
+
+struct SrfLayout {
+    SrfSlip slip = SrfSlip::two_components;
+    SrfVersion version = SrfVersion::v2_0;
+    bool plane = true;  // the PLANE header block
+};
+
 // `fault` from fault_figures(), whose needs cover all this reads. False
 // when `write` refused bytes.
-[[nodiscard]] bool write_srf(const Grid& grid, const FaultFigures& fault, SrfSlip slip,
+[[nodiscard]] bool write_srf(const Grid& grid, const FaultFigures& fault, const SrfLayout& layout,
                              const ByteWriter& write);
 
 }  // namespace rate::inspect

@@ -20,13 +20,15 @@
 
 namespace {
 
+using rate::inspect::SrfLayout;
 using rate::inspect::SrfSlip;
+using rate::inspect::SrfVersion;
 using rate::testing::finite_small_model;
 using rate::testing::SmallModel;
 
-std::string srf_text(const SmallModel& m, SrfSlip slip) {
+std::string srf_text(const SmallModel& m, const SrfLayout& layout) {
     std::string text;
-    EXPECT_TRUE(rate::inspect::write_srf(m.grid, m.fault, slip, [&](std::string_view b) {
+    EXPECT_TRUE(rate::inspect::write_srf(m.grid, m.fault, layout, [&](std::string_view b) {
         text.append(b);
         return true;
     }));
@@ -53,11 +55,12 @@ double number(const std::string& token) {
     return std::strtod(token.c_str(), nullptr);
 }
 
-// A point read back by the format's definition: two lines of 10 and 7
-// fields, then NT1 and NT2 values, each series from a new line, at most six
-// to a line; anything else is a layout fault, reported by a failure.
+// A point read back by the format's definition: two lines of 10 (version
+// 2.0) or 8 (1.0) and 7 fields, then NT1 and NT2 values, each series from a
+// new line, at most six to a line; anything else is a layout fault, reported
+// by a failure. The PLANE block, when there is one, is skipped.
 struct Point {
-    std::vector<std::string> place;  // LON LAT DEP STK DIP AREA TINIT DT VS DEN
+    std::vector<std::string> place;  // LON LAT DEP STK DIP AREA TINIT DT [VS DEN]
     std::vector<std::string> slip;   // RAKE SLIP1 NT1 SLIP2 NT2 SLIP3 NT3
     std::vector<double> sr1;
     std::vector<double> sr2;
@@ -65,7 +68,14 @@ struct Point {
 
 std::vector<Point> read_points(const std::vector<std::string>& lines) {
     std::vector<Point> points;
-    std::size_t at = 5;
+    if (lines.size() < 2) {
+        ADD_FAILURE() << "no header";
+        return points;
+    }
+    const std::size_t place_fields = lines[0] == "2.0" ? 10 : 8;
+    std::size_t at = lines[1].starts_with("PLANE ") ? 4 : 1;
+    EXPECT_TRUE(lines[at].starts_with("POINTS ")) << lines[at];
+    ++at;
     const auto series = [&](std::size_t count, std::vector<double>& out) {
         while (out.size() < count && at < lines.size()) {
             const auto t = tokens_of(lines[at++]);
@@ -77,7 +87,7 @@ std::vector<Point> read_points(const std::vector<std::string>& lines) {
     };
     while (at + 1 < lines.size()) {
         Point p{tokens_of(lines[at]), tokens_of(lines[at + 1]), {}, {}};
-        EXPECT_EQ(p.place.size(), 10U) << "line " << at + 1;
+        EXPECT_EQ(p.place.size(), place_fields) << "line " << at + 1;
         if (p.slip.size() != 7U) {
             ADD_FAILURE() << "line " << at + 2 << ": " << lines[at + 1];
             break;
@@ -94,7 +104,7 @@ std::vector<Point> read_points(const std::vector<std::string>& lines) {
 
 TEST(SrfExport, HeaderDescribesThePlaneAroundTheHypocentre) {
     const SmallModel m = finite_small_model();
-    const auto lines = lines_of(srf_text(m, SrfSlip::two_components));
+    const auto lines = lines_of(srf_text(m, {}));
     ASSERT_GT(lines.size(), 5U);
     EXPECT_EQ(lines[0], "2.0");
     EXPECT_EQ(lines[1], "PLANE 1");
@@ -116,7 +126,7 @@ TEST(SrfExport, HeaderDescribesThePlaneAroundTheHypocentre) {
 TEST(SrfExport, EachPointAtItsSubfaultsCentreAlongStrikeFirst) {
     const SmallModel m = finite_small_model();
     for (SrfSlip slip : {SrfSlip::two_components, SrfSlip::one_component}) {
-        const auto points = read_points(lines_of(srf_text(m, slip)));
+        const auto points = read_points(lines_of(srf_text(m, {.slip = slip})));
         ASSERT_EQ(points.size(), 6U);
         for (std::int32_t k = 0; k < 6; ++k) {
             const std::int32_t iw = k / 3 + 1;
@@ -160,7 +170,7 @@ class SrfPoint : public ::testing::TestWithParam<PointCase> {};
 
 TEST_P(SrfPoint, HoldsTheSlipWorkedOutByHand) {
     const PointCase& c = GetParam();
-    const auto points = read_points(lines_of(srf_text(finite_small_model(), c.slip)));
+    const auto points = read_points(lines_of(srf_text(finite_small_model(), {.slip = c.slip})));
     ASSERT_EQ(points.size(), 6U);
     const Point& p = points[static_cast<std::size_t>((c.w - 1) * 3 + c.l - 1)];
     // The arctangents' last bits are the library's.
@@ -246,7 +256,7 @@ TEST(SrfExport, SeriesAddUpToTheSlipAndSlipsToTheFinalSlipsMoment) {
     const SmallModel m = finite_small_model();
     const auto& terms = m.fault.moment_terms;
     for (SrfSlip slip : {SrfSlip::two_components, SrfSlip::one_component}) {
-        const auto points = read_points(lines_of(srf_text(m, slip)));
+        const auto points = read_points(lines_of(srf_text(m, {.slip = slip})));
         ASSERT_EQ(points.size(), 6U);
         double moment = 0.0;
         for (std::size_t k = 0; k < points.size(); ++k) {
@@ -271,7 +281,7 @@ TEST(SrfExport, SeriesAddUpToTheSlipAndSlipsToTheFinalSlipsMoment) {
 TEST(SrfExport, LayoutThatStrictReadersNeed) {
     const SmallModel m = finite_small_model();
     for (SrfSlip slip : {SrfSlip::two_components, SrfSlip::one_component}) {
-        const std::string text = srf_text(m, slip);
+        const std::string text = srf_text(m, {.slip = slip});
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text.back(), '\n');
         const auto lines = lines_of(text);
@@ -291,11 +301,68 @@ TEST(SrfExport, LayoutThatStrictReadersNeed) {
     }
 }
 
+// The variants for strict readers change only what they name: the version
+// line and VS DEN (1.0), the PLANE block (none). Every point's place, slip
+// and series stay those of the default layout, value for value.
+struct LayoutCase {
+    const char* name;
+    SrfLayout layout;
+    const char* version_line;
+    std::size_t place_fields;
+    bool plane;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SrfLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(SrfLayouts, ChangeOnlyWhatTheyName) {
+    const LayoutCase& c = GetParam();
+    const SmallModel m = finite_small_model();
+    const auto reference = lines_of(srf_text(m, {.slip = c.layout.slip}));
+    const auto lines = lines_of(srf_text(m, c.layout));
+    ASSERT_GT(lines.size(), 5U);
+    EXPECT_EQ(lines[0], c.version_line);
+    if (c.plane) {
+        EXPECT_EQ(std::vector(lines.begin() + 1, lines.begin() + 5),
+                  std::vector(reference.begin() + 1, reference.begin() + 5));
+    } else {
+        // POINTS right after the version line.
+        EXPECT_EQ(lines[1], "POINTS 6");
+        EXPECT_EQ(lines.size() + 3, reference.size());
+    }
+    const auto points = read_points(lines);
+    const auto expected = read_points(reference);
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        SCOPED_TRACE("point " + std::to_string(k + 1));
+        ASSERT_EQ(points[k].place.size(), c.place_fields);
+        EXPECT_EQ(points[k].place, std::vector(expected[k].place.begin(),
+                                               expected[k].place.begin() + c.place_fields));
+        EXPECT_EQ(points[k].slip, expected[k].slip);
+        EXPECT_EQ(points[k].sr1, expected[k].sr1);
+        EXPECT_EQ(points[k].sr2, expected[k].sr2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SrfExport, SrfLayouts,
+    ::testing::Values(
+        LayoutCase{"Version1", {.version = SrfVersion::v1_0}, "1.0", 8, true},
+        LayoutCase{"NoPlane", {.plane = false}, "2.0", 10, false},
+        LayoutCase{"Version1NoPlaneOneComponent",
+                   {.slip = SrfSlip::one_component, .version = SrfVersion::v1_0, .plane = false},
+                   "1.0",
+                   8,
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SrfExport, NonFiniteValuesAreWrittenAsNanAndInf) {
     // small_model(): W2 L2's window 1 is infinite along 35, W2 L3's is NaN
     // along 35 and 0.5 m along 125, then 0.1 m along 35 in window 2.
-    const auto points =
-        read_points(lines_of(srf_text(rate::testing::small_model(), SrfSlip::two_components)));
+    const auto points = read_points(lines_of(srf_text(rate::testing::small_model(), {})));
     ASSERT_EQ(points.size(), 6U);
     EXPECT_EQ(points[4].slip[1], "inf");
     EXPECT_EQ(points[4].sr1[0], INFINITY);
@@ -315,23 +382,21 @@ TEST(SrfExport, StopsWhereTheWriterGivesUp) {
     const auto& fault = m.fault;
     std::string whole;
     std::size_t pieces = 0;
-    ASSERT_TRUE(
-        rate::inspect::write_srf(grid, fault, SrfSlip::two_components, [&](std::string_view b) {
-            whole.append(b);
-            ++pieces;
-            return true;
-        }));
+    ASSERT_TRUE(rate::inspect::write_srf(grid, fault, {}, [&](std::string_view b) {
+        whole.append(b);
+        ++pieces;
+        return true;
+    }));
     ASSERT_GE(pieces, 2U);
     EXPECT_EQ(lines_of(whole).size(), 5U + 2U * 946U);
 
     std::string handed_over;
     std::size_t calls = 0;
-    EXPECT_FALSE(
-        rate::inspect::write_srf(grid, fault, SrfSlip::two_components, [&](std::string_view b) {
-            if (++calls == 2) return false;
-            handed_over.append(b);
-            return true;
-        }));
+    EXPECT_FALSE(rate::inspect::write_srf(grid, fault, {}, [&](std::string_view b) {
+        if (++calls == 2) return false;
+        handed_over.append(b);
+        return true;
+    }));
     EXPECT_EQ(calls, 2U);
     EXPECT_FALSE(handed_over.empty());
     EXPECT_TRUE(whole.starts_with(handed_over));
