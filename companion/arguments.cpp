@@ -62,6 +62,49 @@ const CLI::Validator positive_number(
     },
     "POSITIVE");
 
+constexpr std::pair<const char*, ExportFormat> export_formats[] = {
+    {"csv", ExportFormat::csv},
+    {"netcdf", ExportFormat::netcdf},
+    {"srf", ExportFormat::srf},
+    {"fsp", ExportFormat::fsp},
+};
+
+std::optional<ExportFormat> parse_format(std::string_view text) {
+    for (const auto& [name, format] : export_formats) {
+        if (text == name) return format;
+    }
+    return std::nullopt;
+}
+
+const CLI::Validator format_form(
+    [](std::string& text) {
+        return parse_format(text) ? std::string()
+                                  : "needs one of csv, netcdf, srf, fsp, not '" + text + "'";
+    },
+    "");
+
+const CLI::Validator srf_version_form(
+    [](std::string& text) {
+        return text == "1.0" || text == "2.0" ? std::string()
+                                              : "needs 1.0 or 2.0, not '" + text + "'";
+    },
+    "");
+
+// What the default OUT of export ends in.
+const char* extension_of(ExportFormat format) {
+    switch (format) {
+        case ExportFormat::csv:
+            return ".csv";
+        case ExportFormat::netcdf:
+            return ".nc";
+        case ExportFormat::srf:
+            return ".srf";
+        case ExportFormat::fsp:
+            return ".fsp";
+    }
+    return "";
+}
+
 const CLI::Validator file_name(
     [](std::string& text) {
         return text.empty() ? std::string("needs a file name") : std::string();
@@ -93,12 +136,20 @@ struct Cli {
     std::string output;
     double rigidity = 0.0;
     double area = 0.0;
+    std::string fault;
+    std::string format;
+    std::string srf_version = "2.0";
+    bool one_component = false;
+    bool no_plane = false;
     CLI::App* convert = nullptr;
     CLI::App* check = nullptr;
     CLI::App* summary = nullptr;
     CLI::App* snapshots = nullptr;
+    CLI::App* exports = nullptr;
     CLI::Option* rigidity_option = nullptr;
     CLI::Option* area_option = nullptr;
+    // export's options for SRF alone, with their names.
+    std::vector<CLI::Option*> srf_options;
     std::shared_ptr<CLI::Formatter> formatter = std::make_shared<CLI::Formatter>();
 
     explicit Cli(Options& o) {
@@ -138,7 +189,10 @@ struct Cli {
             "summary",
             "per window: the peak slip of that window and its W and L, the\n"
             "slip-weighted mean rake and the sum of slip; then the totals and the\n"
-            "peak final slip (the length of each subfault's summed components)");
+            "peak final slip (the length of each subfault's summed components).\n"
+            "With --fault also each window's time, moment, moment rate and\n"
+            "cumulative moment (rigidity by depth), M0, Mw, the moment of the final\n"
+            "slip and the peak moment rate with its time");
         add_file(*summary, o);
         add_grid(*summary);
         summary->add_flag("--csv", o.csv,
@@ -156,6 +210,13 @@ struct Cli {
                           ->check(positive_number);
         rigidity_option->needs(area_option);
         area_option->needs(rigidity_option);
+        CLI::Option* summary_fault =
+            add_fault(*summary,
+                      "the fault description (TOML): its rigidity, by depth or not,\n"
+                      "subfault size and sample interval give the moments and times;\n"
+                      "it describes the whole fault, so --rigidity and --area go without it");
+        summary_fault->excludes(rigidity_option);
+        summary_fault->excludes(area_option);
 
         snapshots = app.add_subcommand(
             "snapshots",
@@ -170,11 +231,51 @@ struct Cli {
             ->check(file_name);
         add_grid(*snapshots);
 
+        exports = app.add_subcommand(
+            "export",
+            "write FILE's model for other programs, through a temporary file that\n"
+            "replaces OUT only once complete: csv, tidy, a row per window and\n"
+            "subfault, every number in full (pandas); netcdf, CF-1.8 (xarray); srf,\n"
+            "SRF point sources (SeisSol, SW4, instaseis); fsp, the finite-source\n"
+            "database's text format. srf and fsp need --fault; csv and netcdf gain\n"
+            "positions, times and moments with it");
+        add_file(*exports, o);
+        exports->add_option("--format", format, "what to write")
+            ->type_name("csv|netcdf|srf|fsp")
+            ->required()
+            ->check(format_form);
+        exports
+            ->add_option("-o,--output", output,
+                         "where to write it, - for standard output; FILE's name\n"
+                         "without its folder and extension, with .csv, .nc, .srf or\n"
+                         ".fsp, when not given")
+            ->type_name("OUT")
+            ->check(file_name);
+        add_fault(*exports,
+                  "the fault description (TOML): where the fault lies, its\n"
+                  "sample interval and rigidity");
+        add_grid(*exports);
+        srf_options.push_back(
+            exports->add_flag("--one-component", one_component,
+                              "srf: one slip component per point, along its final rake, as SW4,\n"
+                              "instaseis and SeisSol's FaultPlane.from_srf read it"));
+        srf_options.push_back(exports
+                                  ->add_option("--srf-version", srf_version,
+                                               "srf: 1.0 ends a point's first line after DT,\n"
+                                               "without VS and DEN, as instaseis reads it")
+                                  ->type_name("1.0|2.0")
+                                  ->default_str("2.0")
+                                  ->check(srf_version_form));
+        srf_options.push_back(
+            exports->add_flag("--no-plane", no_plane,
+                              "srf: leave out the optional PLANE block, as SeisSol's rconv\n"
+                              "reads it"));
+
         // Set last: a command takes its parent's footer when it is added.
         app.footer(std::string("FILE is the rate file, read exactly as the converter reads it;\n"
                                "'rate-inspect COMMAND --help' tells the rest of a command.\n\n") +
                    exit_status);
-        for (CLI::App* command : {convert, check, summary, snapshots})
+        for (CLI::App* command : {convert, check, summary, snapshots, exports})
             command->footer(exit_status);
     }
 
@@ -183,6 +284,10 @@ struct Cli {
             ->type_name("")
             ->default_str("rateA.dat")
             ->check(existing_file());
+    }
+
+    CLI::Option* add_fault(CLI::App& command, const char* help) {
+        return command.add_option("--fault", fault, help)->type_name("F.toml")->check(file_name);
     }
 
     void add_grid(CLI::App& command) {
@@ -194,14 +299,14 @@ struct Cli {
 
     // The command being parsed, or the program itself before one is named.
     [[nodiscard]] const CLI::App* selected() const {
-        for (const CLI::App* command : {convert, check, summary, snapshots}) {
+        for (const CLI::App* command : {convert, check, summary, snapshots, exports}) {
             if (command->parsed()) return command;
         }
         return &app;
     }
 
     [[nodiscard]] bool is_command(const std::string& word) const {
-        for (const CLI::App* command : {convert, check, summary, snapshots}) {
+        for (const CLI::App* command : {convert, check, summary, snapshots, exports}) {
             if (command->check_name(word)) return true;
         }
         return false;
@@ -250,14 +355,13 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
     }
     Options& o = parsed.options;
     o.shape = *parse_grid(cli.grid);  // the check has let only this form through
-    std::error_code ec;
-    if (!cli.output.empty() && cli.output != "-" &&
-        std::filesystem::equivalent(o.input, cli.output, ec)) {
+    const auto refuse = [&](const std::string& message) {
         parsed.action = Parsed::Action::usage_error;
-        parsed.text = usage_error(
-            cli, "--output: '" + cli.output + "' is FILE itself, which it would replace");
+        parsed.text = usage_error(cli, message);
         return parsed;
-    }
+    };
+    // The check refuses an empty name, so an empty one was not given.
+    if (!cli.fault.empty()) o.fault = cli.fault;
     if (cli.convert->parsed()) {
         o.command = Command::convert;
         o.output = cli.output.empty() ? "rateA-out5.csv" : cli.output;
@@ -269,9 +373,40 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
             o.rigidity = cli.rigidity;
             o.area = cli.area;
         }
-    } else {
+    } else if (cli.snapshots->parsed()) {
         o.command = Command::snapshots;
         o.output = cli.output.empty() ? "snapshots.svg" : cli.output;
+    } else {
+        o.command = Command::exports;
+        o.format = *parse_format(cli.format);
+        const std::string format_name = cli.format;
+        if (o.format != ExportFormat::srf) {
+            for (const CLI::Option* option : cli.srf_options) {
+                if (option->count() > 0) {
+                    return refuse(option->get_name() + ": only with --format srf, not " +
+                                  format_name);
+                }
+            }
+        }
+        if ((o.format == ExportFormat::srf || o.format == ExportFormat::fsp) && !o.fault) {
+            return refuse("--format " + format_name +
+                          " needs --fault F.toml, the fault description that places "
+                          "each subfault");
+        }
+        o.one_component = cli.one_component;
+        o.srf_version_1 = cli.srf_version == "1.0";
+        o.srf_plane = !cli.no_plane;
+        o.output = cli.output.empty()
+                       ? std::filesystem::path(o.input).stem().string() + extension_of(o.format)
+                       : cli.output;
+    }
+    std::error_code ec;
+    if (!o.output.empty() && o.output != "-" &&
+        std::filesystem::equivalent(o.input, o.output, ec)) {
+        return refuse(cli.output.empty()
+                          ? "the default output '" + o.output +
+                                "' is FILE itself, which it would replace; name another with -o"
+                          : "--output: '" + o.output + "' is FILE itself, which it would replace");
     }
     return parsed;
 }

@@ -4,8 +4,12 @@
 //
 //     rate-inspect convert [FILE] [-o OUT] [--grid ROWSxCOLUMNS]
 //     rate-inspect check [FILE] [--grid ROWSxCOLUMNS] [--strict]
-//     rate-inspect summary [FILE] [--grid ROWSxCOLUMNS] [--csv] [--rigidity PA --area M2]
+//     rate-inspect summary [FILE] [--grid ROWSxCOLUMNS] [--csv]
+//                          [--rigidity PA --area M2 | --fault F.toml]
 //     rate-inspect snapshots [FILE] [-o FILE.svg] [--grid ROWSxCOLUMNS]
+//     rate-inspect export [FILE] --format csv|netcdf|srf|fsp [-o OUT] [--fault F.toml]
+//                         [--grid ROWSxCOLUMNS] [--one-component] [--srf-version 1.0|2.0]
+//                         [--no-plane]
 //     rate-inspect --help | --version
 
 #include <optional>
@@ -15,17 +19,26 @@
 
 namespace rate::inspect {
 
-enum class Command { convert, check, summary, snapshots };
+enum class Command { convert, check, summary, snapshots, exports };
+
+enum class ExportFormat { csv, netcdf, srf, fsp };
 
 struct Options {
     Command command = Command::check;
     std::string input = "rateA.dat";
-    std::string output;  // of convert and snapshots; "-" is standard output
+    std::string output;  // of convert, snapshots and export; "-" is standard output
     GridShape shape = fixed_shape;
     bool strict = false;  // check: a warning fails the run
     bool csv = false;
-    std::optional<double> rigidity;  // Pa; given together with area
-    std::optional<double> area;      // m2 of one subfault
+    std::optional<double> rigidity;    // Pa; given together with area
+    std::optional<double> area;        // m2 of one subfault
+    std::optional<std::string> fault;  // the fault description, F.toml
+    ExportFormat format = ExportFormat::csv;
+    // SRF only: u1 along each point's final rake; the version 1.0 layout;
+    // the PLANE block.
+    bool one_component = false;
+    bool srf_version_1 = false;
+    bool srf_plane = true;
 };
 
 struct Parsed {

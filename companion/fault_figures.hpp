@@ -28,6 +28,11 @@ struct FaultFigures {
     }
 };
 
+// The subfault area and each row's rigidity, from a description that meets
+// Needs{.moment = true}: a rigidity that does not change with depth needs
+// no dip nor top depth.
+MomentTerms moment_terms_of(const FaultDescription& description);
+
 // The description meets fault_figures_needs and agrees with the grid.
 FaultFigures fault_figures(const FaultDescription& description, const Grid& grid,
                            const std::vector<WindowTables>& windows);

@@ -1,7 +1,8 @@
 // rate-inspect: converts a rate file for a grid of any shape, checks it,
-// draws its slip snapshots and summarises its time windows, reading it
-// through the converter's own library.
+// draws its slip snapshots, summarises its time windows and exports the
+// model for other programs, reading it through the converter's own library.
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,10 +15,17 @@
 #include "arguments.hpp"
 #include "check.hpp"
 #include "convert.hpp"
+#include "fault_description.hpp"
+#include "fault_figures.hpp"
+#include "fsp_export.hpp"
 #include "model.hpp"
+#include "netcdf_export.hpp"
 #include "output_file.hpp"
 #include "snapshots_svg.hpp"
+#include "srf_export.hpp"
 #include "summary_table.hpp"
+#include "text_format.hpp"
+#include "tidy_csv.hpp"
 #include "warnings.hpp"
 #include "window_stats.hpp"
 
@@ -42,6 +50,33 @@ int write_output(const std::string& path, const std::string& bytes) {
         return exit_bad_input;
     }
     return 0;
+}
+
+// What each command reads from a fault description.
+Needs needs_of(Command command) {
+    switch (command) {
+        case Command::summary:
+            return {.times = true, .moment = true};
+        case Command::exports:
+            return fault_figures_needs;
+        default:
+            return {};
+    }
+}
+
+// The description --fault names, checked for what the command needs and
+// against the grid in use; nothing after reporting the first mistake in
+// it, one line naming the file, the key and what was expected.
+std::optional<FaultDescription> load_fault(const Options& options) {
+    ParsedFault parsed = load_fault_description(*options.fault);
+    std::optional<FaultError> error = parsed.error;
+    if (!error) error = require(*parsed.description, needs_of(options.command));
+    if (!error) error = check_grid_agrees(*parsed.description, options.shape);
+    if (error) {
+        std::fprintf(stderr, "%s\n", error->message.c_str());
+        return std::nullopt;
+    }
+    return std::move(parsed.description);
 }
 
 // The grid of the options' shape, loaded from the input; nothing after
@@ -92,21 +127,82 @@ int check(const Options& options, const rate::Grid& grid) {
     return options.strict && !warnings.empty() ? exit_bad_input : 0;
 }
 
-int summary(const Options& options, const rate::Grid& grid) {
+int summary(const Options& options, const rate::Grid& grid,
+            const std::optional<FaultDescription>& fault) {
     const std::vector<rate::WindowTables> windows = compute_windows(grid);
-    std::optional<MomentInputs> moment;
-    if (options.rigidity && options.area) moment = MomentInputs{*options.rigidity, *options.area};
-    const std::vector<WindowStats> stats = window_stats(windows);
-    if (options.csv) return write_output("-", summary_csv(stats, moment));
-    const rate::WindowTables final = final_slip_table(grid);
-    const rate::GridShape shape = grid.shape();
-    FinalSummary totals{peak_in(final, 1), 0.0, 0.0};
-    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-        for (std::int32_t il = 1; il <= shape.nl; ++il)
-            totals.slip_sum += final.slip(il, iw);
+    std::optional<SummaryMoments> moments;
+    if (options.rigidity && options.area) {
+        // No sample interval: the times and rates stay NaN, and unshown.
+        moments = SummaryMoments{
+            moment_series(grid, windows,
+                          uniform_moment_terms(*options.rigidity, *options.area, grid.shape().nw),
+                          NAN),
+            false,
+            "rigidity " + format("%g", *options.rigidity) + " Pa, subfault area " +
+                format("%g", *options.area) + " m2"};
+    } else if (fault) {
+        moments = SummaryMoments{
+            moment_series(grid, windows, moment_terms_of(*fault), fault->sample_interval_s.value()),
+            true, "rigidity and subfault size of " + fault->source};
     }
+    const std::vector<WindowStats> stats = window_stats(windows);
+    if (options.csv) return write_output("-", summary_csv(stats, moments));
+    const rate::WindowTables final = final_slip_table(grid);
+    FinalSummary totals{peak_in(final, 1), 0.0};
     if (totals.peak.window != 0) totals.peak_rake = final.rake(totals.peak.il, totals.peak.iw);
-    return write_output("-", summary_text(stats, moment, totals));
+    return write_output("-", summary_text(stats, moments, totals));
+}
+
+int export_model(const Options& options, const rate::Grid& grid,
+                 const std::optional<FaultDescription>& description) {
+    const std::vector<rate::WindowTables> windows = compute_windows(grid);
+    std::optional<FaultFigures> figures;
+    if (description) figures = fault_figures(*description, grid, windows);
+    const FaultFigures* fault = figures ? &*figures : nullptr;
+
+    OutputFile out(options.output);
+    if (!out.open()) {
+        std::fprintf(stderr, "rate-inspect: %s\n", out.error().c_str());
+        return exit_bad_input;
+    }
+    const ByteWriter write = [&](std::string_view bytes) { return out.write(bytes); };
+    bool written = false;
+    switch (options.format) {
+        case ExportFormat::csv:
+            written = write_tidy_csv(grid, windows, fault, write);
+            break;
+        case ExportFormat::netcdf:
+            if (const auto why = write_netcdf(grid, windows, fault, write)) {
+                // Not the output's failure: the library could not make the file.
+                if (!out.failed()) {
+                    out.abort();
+                    std::fprintf(stderr, "rate-inspect: cannot write %s: %s\n",
+                                 options.output == "-" ? "standard output" : options.output.c_str(),
+                                 why->c_str());
+                    return exit_bad_input;
+                }
+            } else {
+                written = true;
+            }
+            break;
+        case ExportFormat::srf:
+            written = write_srf(
+                grid, *fault,
+                {.slip = options.one_component ? SrfSlip::one_component : SrfSlip::two_components,
+                 .version = options.srf_version_1 ? SrfVersion::v1_0 : SrfVersion::v2_0,
+                 .plane = options.srf_plane},
+                write);
+            break;
+        case ExportFormat::fsp:
+            written = write_fsp(grid, windows, *fault, write);
+            break;
+    }
+    if (!written || !out.commit()) {
+        out.abort();
+        std::fprintf(stderr, "rate-inspect: %s\n", out.error().c_str());
+        return exit_bad_input;
+    }
+    return 0;
 }
 
 int snapshots(const Options& options, const rate::Grid& grid) {
@@ -114,6 +210,12 @@ int snapshots(const Options& options, const rate::Grid& grid) {
 }
 
 int run(const Options& options) {
+    // A mistake in the description is found before the rate file is read.
+    std::optional<FaultDescription> fault;
+    if (options.fault) {
+        fault = load_fault(options);
+        if (!fault) return exit_bad_usage;
+    }
     const std::optional<rate::Grid> grid = load(options);
     if (!grid) return exit_bad_input;
     switch (options.command) {
@@ -122,9 +224,11 @@ int run(const Options& options) {
         case Command::check:
             return check(options, *grid);
         case Command::summary:
-            return summary(options, *grid);
+            return summary(options, *grid, fault);
         case Command::snapshots:
             return snapshots(options, *grid);
+        case Command::exports:
+            return export_model(options, *grid, fault);
     }
     return exit_bad_usage;
 }

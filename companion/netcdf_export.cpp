@@ -36,10 +36,12 @@ struct FileInMemory {
 
 class Dataset {
 public:
-    explicit Dataset(std::size_t expected_size) {
+    Dataset() {
         // Classic 64-bit offset: every netCDF reader takes it, no HDF5 needed.
-        // The name only labels the dataset; nothing is written by it.
-        check(nc_create_mem("export.nc", NC_64BIT_OFFSET, expected_size, &id_));
+        // The name only labels the dataset; nothing is written by it. No
+        // initial size: the library takes it as the file's least length and
+        // pads the file to it.
+        check(nc_create_mem("export.nc", NC_64BIT_OFFSET, 0, &id_));
         open_ = true;
         int old_mode = 0;
         // Every value is written, so the library's prefill is wasted work.
@@ -150,10 +152,7 @@ FileInMemory make_dataset(const Grid& grid, const std::vector<WindowTables>& win
     const GridShape shape = grid.shape();
     const auto nw = static_cast<std::size_t>(shape.nw);
     const auto nl = static_cast<std::size_t>(shape.nl);
-    // The variables' bytes and room for the header, so that the memory is
-    // seldom grown while the file is made.
-    const std::size_t planes = 4 * windows.size() + 2 + (fault != nullptr ? 3 : 0);
-    Dataset nc(planes * nw * nl * sizeof(double) + 64 * 1024);
+    Dataset nc;
     const int window_dim = nc.dimension("window", windows.size());
     const int w_dim = nc.dimension("w", nw);
     const int l_dim = nc.dimension("l", nl);

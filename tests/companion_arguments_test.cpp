@@ -14,6 +14,7 @@
 namespace {
 
 using rate::inspect::Command;
+using rate::inspect::ExportFormat;
 using rate::inspect::Options;
 using rate::inspect::parse_arguments;
 using rate::inspect::Parsed;
@@ -23,6 +24,7 @@ class InspectArguments : public ::testing::Test {
 protected:
     InspectArguments() {
         rate::testing::write_file(dir_ / "model.dat", "");
+        rate::testing::write_file(dir_ / "model.csv", "");
         std::filesystem::current_path(dir_.path());
     }
     ~InspectArguments() override { std::filesystem::current_path(previous_); }
@@ -94,6 +96,38 @@ const Accepted accepted[] = {
               o.area = 4e6;
           })},
     {"snapshots_defaults", {"snapshots"}, options(Command::snapshots, "snapshots.svg")},
+    {"summary_with_fault",
+     {"summary", "--fault", "fault.toml"},
+     with(options(Command::summary), [](Options& o) { o.fault = "fault.toml"; })},
+    // OUT by default: FILE's name without its folder, the format's extension.
+    {"export_defaults", {"export", "--format", "csv"}, options(Command::exports, "rateA.csv")},
+    {"export_netcdf_of_a_file_elsewhere",
+     {"export", "./model.dat", "--format=netcdf", "--fault", "f.toml", "--grid", "2x3"},
+     with(options(Command::exports, "model.nc"),
+          [](Options& o) {
+              o.input = "./model.dat";
+              o.format = ExportFormat::netcdf;
+              o.fault = "f.toml";
+              o.shape = {2, 3};
+          })},
+    {"export_srf_for_strict_readers",
+     {"export", "--format", "srf", "--fault", "f.toml", "--one-component", "--srf-version", "1.0",
+      "--no-plane", "-o", "-"},
+     with(options(Command::exports, "-"),
+          [](Options& o) {
+              o.format = ExportFormat::srf;
+              o.fault = "f.toml";
+              o.one_component = true;
+              o.srf_version_1 = true;
+              o.srf_plane = false;
+          })},
+    {"export_fsp",
+     {"export", "--format", "fsp", "--fault", "f.toml"},
+     with(options(Command::exports, "rateA.fsp"),
+          [](Options& o) {
+              o.format = ExportFormat::fsp;
+              o.fault = "f.toml";
+          })},
 };
 
 class Accepts : public InspectArguments, public ::testing::WithParamInterface<Accepted> {};
@@ -113,6 +147,11 @@ TEST_P(Accepts, TheOptionsItWasGiven) {
     EXPECT_EQ(o.csv, e.csv);
     EXPECT_EQ(o.rigidity, e.rigidity);
     EXPECT_EQ(o.area, e.area);
+    EXPECT_EQ(o.fault, e.fault);
+    EXPECT_EQ(o.format, e.format);
+    EXPECT_EQ(o.one_component, e.one_component);
+    EXPECT_EQ(o.srf_version_1, e.srf_version_1);
+    EXPECT_EQ(o.srf_plane, e.srf_plane);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Accepts, ::testing::ValuesIn(accepted),
@@ -224,6 +263,52 @@ const Refused refused[] = {
      {"snapshots", "-o"},
      "--output: 1 required FILE.svg missing",
      "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    // One fault at a time: a description, or a one-layer fault.
+    {"fault_and_rigidity",
+     {"summary", "--fault", "f.toml", "--rigidity", "3e10", "--area", "4e6"},
+     "--rigidity excludes --fault",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"empty_fault",
+     {"summary", "--fault", ""},
+     "--fault: needs a file name",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"export_without_format",
+     {"export"},
+     "--format is required",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"unknown_format",
+     {"export", "--format", "hdf5"},
+     "--format: needs one of csv, netcdf, srf, fsp, not 'hdf5'",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"srf_without_fault",
+     {"export", "--format", "srf"},
+     "--format srf needs --fault F.toml",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"fsp_without_fault",
+     {"export", "--format", "fsp"},
+     "--format fsp needs --fault F.toml",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"one_component_for_fsp",
+     {"export", "--format", "fsp", "--fault", "f.toml", "--one-component"},
+     "--one-component: only with --format srf, not fsp",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"srf_version_for_csv",
+     {"export", "--format", "csv", "--srf-version", "1.0"},
+     "--srf-version: only with --format srf, not csv",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"no_plane_for_netcdf",
+     {"export", "--format", "netcdf", "--no-plane"},
+     "--no-plane: only with --format srf, not netcdf",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"unknown_srf_version",
+     {"export", "--format", "srf", "--fault", "f.toml", "--srf-version", "3"},
+     "--srf-version: needs 1.0 or 2.0, not '3'",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    // model.csv --format csv would write model.csv in its own place.
+    {"default_export_over_its_input",
+     {"export", "model.csv", "--format", "csv"},
+     "the default output 'model.csv' is FILE itself, which it would replace; name another with -o",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
 };
 
 class Refuses : public InspectArguments, public ::testing::WithParamInterface<Refused> {};
@@ -259,8 +344,13 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
     } commands[] = {
         {"convert", {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS"}},
         {"check", {"-h,--help", "--grid ROWSxCOLUMNS", "--strict"}},
-        {"summary", {"-h,--help", "--grid ROWSxCOLUMNS", "--csv", "--rigidity PA", "--area M2"}},
+        {"summary",
+         {"-h,--help", "--grid ROWSxCOLUMNS", "--csv", "--rigidity PA", "--area M2",
+          "--fault F.toml"}},
         {"snapshots", {"-h,--help", "-o,--output FILE.svg", "--grid ROWSxCOLUMNS"}},
+        {"export",
+         {"-h,--help", "--format csv|netcdf|srf|fsp", "-o,--output OUT", "--fault F.toml",
+          "--grid ROWSxCOLUMNS", "--one-component", "--srf-version 1.0|2.0", "--no-plane"}},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);
@@ -275,7 +365,8 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
     }
     const Parsed top = parse_arguments({"-h"});
     ASSERT_EQ(top.action, Parsed::Action::help);
-    for (const char* word : {"convert", "check", "summary", "snapshots", "--version", "-h,--help"})
+    for (const char* word :
+         {"convert", "check", "summary", "snapshots", "export", "--version", "-h,--help"})
         EXPECT_NE(top.text.find(word), std::string::npos) << word;
     const Parsed version = parse_arguments({"--version"});
     EXPECT_EQ(version.action, Parsed::Action::version);

@@ -64,7 +64,7 @@ TEST(InspectSummary, WorksOutTheHandModel) {
         line_starting(r.out, " total "),
         " total        3.00000    2   3         80.81927          6.50000     1.9500e+17   5.46");
     EXPECT_EQ(line_starting(r.out, "total moment"),
-              "total moment 1.9500e+17 N m (rigidity 3e+10 Pa, subfault area 1e+06 m2), Mw 5.46");
+              "total moment 1.950000e+17 N m (rigidity 3e+10 Pa, subfault area 1e+06 m2), Mw 5.46");
     EXPECT_NE(r.out.find("\n    47 "), std::string::npos);
 }
 
@@ -117,9 +117,9 @@ TEST(InspectSummary, NamesThePeakOfOneWindowAndThePeakFinalSlip) {
     EXPECT_EQ(line_starting(r.out, "peak final"),
               "peak final slip 3.00000 m at W1 L1, final rake 35.00000 deg");
     EXPECT_EQ(line_starting(r.out, "total moment"),
-              "total moment 2.2500e+17 N m (rigidity 3e+10 Pa, subfault area 1e+06 m2), Mw 5.50");
+              "total moment 2.250000e+17 N m (rigidity 3e+10 Pa, subfault area 1e+06 m2), Mw 5.50");
     EXPECT_EQ(line_starting(r.out, "moment of the final slip"),
-              "moment of the final slip 2.0743e+17 N m, Mw 5.48");
+              "moment of the final slip 2.074264e+17 N m, Mw 5.48");
 
     const auto checked =
         run_program(RATE_INSPECT_PATH, {"check", "turning.dat", "--grid", "2x2"}, dir.path());

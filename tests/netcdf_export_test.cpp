@@ -8,7 +8,9 @@
 #include <netcdf.h>
 #include <netcdf_mem.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -247,6 +249,19 @@ TEST(NetcdfExport, WithoutADescriptionHoldsTheTablesOnly) {
     EXPECT_EQ(vars.count("final_rake"), 1U);
     EXPECT_EQ(nc.numbers(NC_GLOBAL, "strike_deg"), std::vector<double>{});
     EXPECT_EQ(nc.text(NC_GLOBAL, "Conventions"), "CF-1.8");
+}
+
+// The file ends where its last variable does: the classic format lays the
+// variables out in the order they were defined, longitude last, each value
+// a big-endian double. Nothing pads it.
+TEST(NetcdfExport, EndsWithItsLastValue) {
+    const SmallModel m = small_model();
+    const std::string bytes = netcdf_bytes(m, &m.fault);
+    ASSERT_GE(bytes.size(), 8U);
+    std::uint64_t bits = 0;
+    for (std::size_t i = bytes.size() - 8; i < bytes.size(); ++i)
+        bits = bits << 8 | static_cast<unsigned char>(bytes[i]);
+    EXPECT_EQ(std::bit_cast<double>(bits), m.fault.position(3, 2).longitude_deg);
 }
 
 TEST(NetcdfExport, SaysSoWhenTheWriterRefusesTheFile) {
