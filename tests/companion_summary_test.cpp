@@ -134,6 +134,75 @@ TEST(InspectSummary, NamesThePeakOfOneWindowAndThePeakFinalSlip) {
               "peak final slip:         3.00000 m at W1 L1, final rake 35.00000 deg");
 }
 
+// The turning model on a fault of two rigidities: 2 km x 1 km subfaults
+// dipping 30 degrees from 1 km down put row W1's centre at 1.5 km (2e10 Pa)
+// and W2's at 2.5 km (3e10 Pa), so mu * A is 4e16 N m per metre of slip on
+// W1 and 6e16 on W2; windows come every 0.5 s. Window 1: W1 slips 1 + 1 m,
+// 8e16 N m, 1.6e17 N m/s; window 2 the same; window 3: 4e16; window 5:
+// W2 L2's 2.5 m, 1.5e17 N m, 3e17 N m/s, the peak, at 2.5 s. M0 3.5e17
+// (Mw 5.63); the final slip's 4e16 (3 + sqrt 2) + 6e16 * 2.5 = 3.2656854e17
+// (Mw 5.61). The mean rakes are the tables': W1 L2's 125-degree slip reads
+// as 90 (s35 zero), so window 2's is 62.5. The description needs no strike
+// nor hypocentre for this.
+constexpr const char* two_layer_fault = R"(rows = 2
+columns = 2
+dip_deg = 30
+subfault_length_km = 1.0
+subfault_width_km = 2.0
+top_depth_km = 1.0
+sample_interval_s = 0.5
+rigidity = [ { to_depth_km = 2.0, pa = 2.0e10 }, { to_depth_km = 10.0, pa = 3.0e10 } ]
+)";
+
+TEST(InspectSummary, TimesAndMomentsOnAFaultOfTwoRigidities) {
+    TempDir dir;
+    write_turning_model(dir);
+    rate::testing::write_file(dir / "fault.toml", two_layer_fault);
+    const auto r = run_program(RATE_INSPECT_PATH,
+                               {"summary", "turning.dat", "--grid", "2x2", "--fault", "fault.toml"},
+                               dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "window  peak slip (m)    W   L  mean rake (deg)  sum of slip (m)  time (s)"
+              "   moment (N m)     Mw  moment rate (N m/s)  cumulative (N m)");
+    EXPECT_EQ(line_starting(r.out, "     1 "),
+              "     1        1.00000    1   1         35.00000          2.00000       0.5"
+              "     8.0000e+16   5.20           1.6000e+17        8.0000e+16");
+    EXPECT_EQ(line_starting(r.out, "     4 "),
+              "     4        0.00000    -   -                -          0.00000         2"
+              "     0.0000e+00      -           0.0000e+00        2.0000e+17");
+    EXPECT_EQ(line_starting(r.out, "     5 "),
+              "     5        2.50000    2   2         88.13010          2.50000       2.5"
+              "     1.5000e+17   5.38           3.0000e+17        3.5000e+17");
+    EXPECT_EQ(line_starting(r.out, " total "),
+              " total        2.50000    2   2         60.04337          7.50000         -"
+              "     3.5000e+17   5.63                    -                 -");
+    EXPECT_EQ(line_starting(r.out, "total moment"),
+              "total moment 3.500000e+17 N m (rigidity and subfault size of fault.toml), Mw 5.63");
+    EXPECT_EQ(line_starting(r.out, "moment of the final slip"),
+              "moment of the final slip 3.265685e+17 N m, Mw 5.61");
+    EXPECT_EQ(line_starting(r.out, "peak moment rate"),
+              "peak moment rate 3.000000e+17 N m/s in window 5 at 2.5 s");
+
+    // The same figures as tidy data: every row alike, no total row.
+    const auto csv = run_program(
+        RATE_INSPECT_PATH,
+        {"summary", "turning.dat", "--grid", "2x2", "--fault", "fault.toml", "--csv"}, dir.path());
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
+              "window,peak_slip_m,peak_w,peak_l,mean_rake_deg,slip_sum_m,time_s,moment_nm,mw,"
+              "moment_rate_nm_s,cumulative_moment_nm");
+    EXPECT_EQ(line_starting(csv.out, "2,"),
+              "2,1.00000,1,1,62.50000,2.00000,1,8.000000e+16,5.202,1.600000e+17,1.600000e+17");
+    EXPECT_EQ(line_starting(csv.out, "5,"),
+              "5,2.50000,2,2,88.13010,2.50000,2.5,1.500000e+17,5.384,3.000000e+17,3.500000e+17");
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 48);
+    EXPECT_TRUE(
+        csv.out.ends_with("\n47,0.00000,,,,0.00000,23.5,0.000000e+00,,0.000000e+00,"
+                          "3.500000e+17\n"));
+}
+
 // Every command reads the file of a grid of another shape when told its
 // shape, and a file too short for the grid in use gets the shapes it fits.
 TEST(InspectCommandLine, EveryCommandTakesTheGrid) {
