@@ -6,14 +6,18 @@ NetCDF export of the same model and the converter's tables.
 
     exchange_reader_test.py --srf model.srf --srf-one model-one.srf \\
         --fsp model.fsp --netcdf model.nc --tables rateA-out5.csv \\
-        [--final-slip-moment 1.0277259917589874e+20]
+        [--srf-strict model-strict.srf] [--summary-text summary.txt]
 
-model.nc is the NetCDF export with a fault description (its global
-attributes are the description), rateA-out5.csv read-rateA5a's output for
-the same rate file. --final-slip-moment is the model's moment of the final
-slip in N m, as a program printed it; without it the moment is computed
-from the NetCDF export's final slip. Exits 0 when every check holds, 1 with a
-list of the failures otherwise.
+model.srf holds two components as read, model-one.srf one per point along
+its final rake; model.nc is the NetCDF export with a fault description (its
+global attributes are the description), rateA-out5.csv read-rateA5a's output
+for the same rate file. model-strict.srf is the one-component file in the
+version 1.0 layout without the PLANE block, for the strictest readers: it
+must hold what model-one.srf holds, VS and DEN aside. summary.txt is
+`rate-inspect summary --fault`, whose moment of the final slip the files'
+moment must equal to 1e-6; without it the moment is computed from the
+NetCDF export's final slip. Exits 0 when every check holds, 1 with a list of
+the failures otherwise.
 """
 import argparse
 import math
@@ -94,24 +98,31 @@ def read_srf(path):
     lines = Lines(path)
     srf = {"path": path}
     srf["version"] = lines.next().strip()
-    check(srf["version"] == "2.0", f"{path}: version {srf['version']!r}, expected 2.0")
+    check(srf["version"] in ("1.0", "2.0"), f"{path}: version {srf['version']!r}")
     # The definition allows comment lines here; strict readers do not.
     line = lines.next()
     check(not line.startswith("#"), f"{path}: comment lines after the version line")
     while line.startswith("#"):
         line = lines.next()
-    check(line.split() == ["PLANE", "1"], f"{path}: {line!r}, expected PLANE 1")
-    elon, elat, nstk, ndip, length, width = lines.fields(6, "ELON ELAT NSTK NDIP LEN WID")
-    stk, dip, dtop, shyp, dhyp = map(float, lines.fields(5, "STK DIP DTOP SHYP DHYP"))
-    srf["plane"] = dict(elon=float(elon), elat=float(elat), nstk=int(nstk), ndip=int(ndip),
-                        len=float(length), wid=float(width), stk=stk, dip=dip, dtop=dtop,
-                        shyp=shyp, dhyp=dhyp)
-    keyword, np_ = lines.fields(2, "POINTS NP")
-    check(keyword == "POINTS", f"{path}: {keyword!r}, expected POINTS")
+    # The PLANE block is optional.
+    srf["plane"] = None
+    if line.startswith("PLANE"):
+        check(line.split() == ["PLANE", "1"], f"{path}: {line!r}, expected PLANE 1")
+        elon, elat, nstk, ndip, length, width = lines.fields(6, "ELON ELAT NSTK NDIP LEN WID")
+        stk, dip, dtop, shyp, dhyp = map(float, lines.fields(5, "STK DIP DTOP SHYP DHYP"))
+        srf["plane"] = dict(elon=float(elon), elat=float(elat), nstk=int(nstk), ndip=int(ndip),
+                            len=float(length), wid=float(width), stk=stk, dip=dip, dtop=dtop,
+                            shyp=shyp, dhyp=dhyp)
+        line = lines.next()
+    keyword, np_ = (line.split() + ["", ""])[:2]
+    check(keyword == "POINTS", f"{path}: {line!r}, expected POINTS NP")
+    # Version 1.0 ends a point's first line after DT.
+    names = ["lon", "lat", "dep", "stk", "dip", "area", "tinit", "dt", "vs", "den"]
+    if srf["version"] == "1.0":
+        names = names[:8]
     points = []
     for _ in range(int(np_)):
-        p = dict(zip(["lon", "lat", "dep", "stk", "dip", "area", "tinit", "dt", "vs", "den"],
-                     map(float, lines.fields(10, "LON LAT DEP STK DIP AREA TINIT DT VS DEN"))))
+        p = dict(zip(names, map(float, lines.fields(len(names), " ".join(names).upper()))))
         rake, s1, n1, s2, n2, s3, n3 = lines.fields(7, "RAKE SLIP1 NT1 SLIP2 NT2 SLIP3 NT3")
         p["rake"] = float(rake)
         p["slip"] = [float(s1), float(s2), float(s3)]
@@ -301,6 +312,29 @@ def check_srf(srf, ref, one_component):
     return moment, worst
 
 
+def check_strict_srf(strict, one):
+    """The layout the strictest readers need (instaseis unpacks 8 values from a
+    point's first line, SeisSol's rconv cannot skip a two-line PLANE block,
+    SW4 and SeisSol's FaultPlane take u1 only), holding what the
+    one-component file holds, VS and DEN aside."""
+    name = strict["path"]
+    check(strict["version"] == "1.0", f"{name}: version {strict['version']}, expected 1.0")
+    check(strict["plane"] is None, f"{name}: has a PLANE block")
+    if not check(len(strict["points"]) == len(one["points"]),
+                 f"{name}: {len(strict['points'])} points, {one['path']} has "
+                 f"{len(one['points'])}"):
+        return
+    for k, (s, o) in enumerate(zip(strict["points"], one["points"])):
+        same = all(s[key] == o[key] for key in ("lon", "lat", "dep", "stk", "dip", "area",
+                                                 "tinit", "dt", "rake", "slip", "nt"))
+        same = same and all(np.array_equal(a, b) for a, b in zip(s["sr"], o["sr"]))
+        if not check(same, f"{name}: point {k + 1} differs from {one['path']}'s"):
+            break
+        if not check(s["nt"][1] == 0 and s["slip"][1] == 0 and s["slip"][0] >= 0,
+                     f"{name}: point {k + 1} is not one component of non-negative slip"):
+            break
+
+
 def check_fsp(fsp, ref, srf, tables):
     name = fsp["path"]
     pairs = fsp["pairs"]
@@ -434,21 +468,31 @@ def main():
     parser.add_argument("--fsp", required=True)
     parser.add_argument("--netcdf", required=True, help="NetCDF export with a fault description")
     parser.add_argument("--tables", required=True, help="read-rateA5a's output")
-    parser.add_argument("--final-slip-moment", type=float, help="the model's, N m")
+    parser.add_argument("--srf-strict", help="SRF, one component, version 1.0, no PLANE block")
+    parser.add_argument("--summary-text", help="rate-inspect summary --fault of the same model")
     args = parser.parse_args()
 
     ref = reference(xr.open_dataset(args.netcdf))
-    if args.final_slip_moment is not None:
-        ref["final_slip_moments"].append(("the model's is", args.final_slip_moment))
+    if args.summary_text:
+        with open(args.summary_text) as f:
+            found = re.search(r"^moment of the final slip (\S+) N m", f.read(), re.MULTILINE)
+        if check(found is not None, f"{args.summary_text}: no moment of the final slip"):
+            ref["final_slip_moments"].append(("summary's is", float(found.group(1))))
     tables = read_tables(args.tables)
     results = []
     try:
         two = read_srf(args.srf)
         one = read_srf(args.srf_one)
+        strict = read_srf(args.srf_strict) if args.srf_strict else None
         fsp = read_fsp(args.fsp)
     except (ValueError, StopIteration) as e:
         check(False, str(e))
     else:
+        check(two["version"] == one["version"] == "2.0", "the SRF files are not version 2.0")
+        check(two["plane"] is not None and one["plane"] is not None,
+              "the SRF files lack their PLANE block")
+        if strict is not None:
+            check_strict_srf(strict, one)
         check(two["plane"] == one["plane"], "the two SRF files' PLANE blocks differ")
         results.append(check_srf(two, ref, one_component=False))
         results.append(check_srf(one, ref, one_component=True))
@@ -463,7 +507,8 @@ def main():
         print("FAIL:", failure, file=sys.stderr)
     if not failures:
         (m2, e2), (m1, e1) = results
-        print(f"ok: {args.srf}, {args.srf_one}, {args.fsp}: {len(two['points'])} points; moment "
+        print(f"ok: {args.srf}, {args.srf_one}, {args.srf_strict or '(no strict SRF)'}, "
+              f"{args.fsp}: {len(two['points'])} points; moment "
               f"from the files {m2:.10e} and {m1:.10e} N m, the model's final slip "
               f"{ref['final_slip_moments'][-1][1]:.10e}; Mo {mo:.10e} N m; series off the "
               f"windows by at most {max(e1, e2):.1e} of a point's largest")

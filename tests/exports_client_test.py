@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """The exports as their users load them: pandas reads the tidy CSV, xarray the
 NetCDF file, and both must hold the converter's tables (to the tables' five
-decimals) and the totals that `rate-inspect summary --csv` prints.
+decimals) and what `rate-inspect summary` prints of the same model.
 
     exports_client_test.py --tables rateA-out5.csv --csv model.csv --netcdf model.nc \\
-        [--summary summary.csv]
+        [--summary summary.csv --summary-text summary.txt]
 
-The tables are read-rateA5a's output for the same rate file. With a fault
-description the exports carry its columns and variables; a summary with a
-moment_nm column is then compared with their moments. Exits 0 when every check
+The tables are read-rateA5a's output for the same rate file; summary.csv is
+`summary --csv` (a row per window), summary.txt the text form with its
+totals. With a fault description the exports carry its columns and
+variables, and the summary's moments, times, M0, Mw, moment of the final
+slip and peak moment rate are compared with them. Exits 0 when every check
 holds, 1 with a list of the failures otherwise.
 """
 import argparse
+import math
+import re
 import sys
 
 import numpy as np
@@ -75,12 +79,41 @@ def cube(frame, column, shape):
     return frame[column].to_numpy().reshape(shape)
 
 
+def rigidity_by_row(ds):
+    """The description's rigidity at each row's centre depth: a layer holds
+    down to its to_depth_km, the first also above it."""
+    values = np.atleast_1d(ds.attrs["rigidity_pa"]).astype(float)
+    depths = np.atleast_1d(ds.attrs.get("rigidity_to_depth_km", [math.inf])).astype(float)
+    rows = []
+    for depth in ds["depth"].values[:, 0]:
+        rows.append(next((v for d, v in zip(depths, values) if depth <= d), math.nan))
+    return np.array(rows)
+
+
+def summary_totals(path):
+    """The totals' lines of `summary`'s text form, as numbers."""
+    with open(path) as f:
+        text = f.read()
+    totals = {}
+    patterns = {
+        "m0": r"^total moment (\S+) N m \(.*\), Mw (\S+)$",
+        "final": r"^moment of the final slip (\S+) N m, Mw (\S+)$",
+        "peak": r"^peak moment rate (\S+) N m/s in window (\d+) at (\S+) s$",
+    }
+    for key, pattern in patterns.items():
+        found = re.search(pattern, text, re.MULTILINE)
+        if found:
+            totals[key] = [float(v) for v in found.groups()]
+    return totals
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tables", required=True)
     parser.add_argument("--csv", required=True)
     parser.add_argument("--netcdf", required=True)
-    parser.add_argument("--summary")
+    parser.add_argument("--summary", help="summary --csv of the same model")
+    parser.add_argument("--summary-text", help="summary's text form, for its totals")
     args = parser.parse_args()
 
     tables = read_tables(args.tables)
@@ -158,10 +191,10 @@ def main():
               "moment_rate * dt differs from the CSV's moments summed per window")
 
     if args.summary:
-        summary = pd.read_csv(args.summary, dtype={"window": str})
-        rows = summary[summary["window"] != "total"]
-        total = summary[summary["window"] == "total"].iloc[0]
-        check(len(rows) == windows, f"summary has {len(rows)} windows")
+        # Tidy: one row per window, the same columns in each, no total row.
+        rows = pd.read_csv(args.summary, dtype={"window": str})
+        check(list(rows["window"]) == [str(n) for n in range(1, windows + 1)],
+              "summary's rows are not the windows, one each")
         slip = ds["slip"].values
         check(np.array_equal(np.char.mod("%.5f", slip.sum(axis=(1, 2))),
                              np.char.mod("%.5f", rows["slip_sum_m"].to_numpy())),
@@ -169,16 +202,42 @@ def main():
         check(np.array_equal(np.char.mod("%.5f", slip.max(axis=(1, 2))),
                              np.char.mod("%.5f", rows["peak_slip_m"].to_numpy())),
               "summary's peak slips differ at five decimals")
-        check(f"{slip.sum():.5f}" == f"{total['slip_sum_m']:.5f}", "summary's total slip differs")
-        if window_moment is not None and "moment_nm" in summary.columns:
-            # The summary prints seven significant digits.
-            check(np.allclose(rows["moment_nm"].to_numpy(), window_moment, rtol=5e-7, atol=0),
-                  "summary's moments per window differ")
+        totals = summary_totals(args.summary_text) if args.summary_text else {}
+        if with_fault:
+            # Seven significant digits, as the summary prints them.
+            rtol = 6e-7
+            check(np.allclose(rows["moment_nm"].to_numpy(), window_moment, rtol=rtol, atol=0),
+                  "summary's moments per window differ from the CSV export's")
+            check(np.array_equal(rows["time_s"].to_numpy(), ds["time"].values),
+                  "summary's times differ from the NetCDF export's")
+            check(np.allclose(rows["moment_rate_nm_s"].to_numpy(), ds["moment_rate"].values,
+                              rtol=rtol, atol=0),
+                  "summary's moment rates differ from the NetCDF export's")
+            check(np.allclose(rows["cumulative_moment_nm"].to_numpy(), np.cumsum(window_moment),
+                              rtol=rtol, atol=0),
+                  "summary's cumulative moments are not the windows' summed")
             m0 = window_moment.sum()
-            check(np.isclose(total["moment_nm"], m0, rtol=5e-7, atol=0),
-                  f"summary's M0 {total['moment_nm']} vs the exports' {m0}")
-            check(abs(total["mw"] - 2 / 3 * (np.log10(m0) - 9.1)) <= 5e-4,
-                  f"summary's Mw {total['mw']}")
+            mw = 2 / 3 * (np.log10(m0) - 9.1)
+            if check("m0" in totals, "summary prints no total moment"):
+                check(math.isclose(totals["m0"][0], m0, rel_tol=rtol),
+                      f"summary's M0 {totals['m0'][0]} vs the exports' {m0}")
+                check(abs(totals["m0"][1] - mw) <= 0.005, f"summary's Mw {totals['m0'][1]}")
+            area = ds.attrs["subfault_length_km"] * ds.attrs["subfault_width_km"] * 1e6
+            final = float(np.sum(rigidity_by_row(ds)[:, None] * area * ds["final_slip"].values))
+            if check("final" in totals, "summary prints no moment of the final slip"):
+                check(math.isclose(totals["final"][0], final, rel_tol=rtol),
+                      f"summary's moment of the final slip {totals['final'][0]} vs the "
+                      f"NetCDF export's {final}")
+            rate = ds["moment_rate"].values
+            peak = int(np.argmax(rate))
+            if check("peak" in totals, "summary prints no peak moment rate"):
+                value, window, time = totals["peak"]
+                check(math.isclose(value, rate[peak], rel_tol=rtol) and window == peak + 1 and
+                      time == ds["time"].values[peak],
+                      f"summary's peak moment rate {totals['peak']} vs the NetCDF export's "
+                      f"{rate[peak]} in window {peak + 1} at {ds['time'].values[peak]} s")
+        else:
+            check(not totals, "summary prints moments without a fault")
 
     for failure in failures:
         print("FAIL:", failure, file=sys.stderr)
