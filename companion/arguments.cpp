@@ -117,8 +117,8 @@ constexpr const char* grid_help =
 
 constexpr const char* exit_status =
     "exit status: 0 success, 1 bad input (the file cannot be read or is refused,\n"
-    "an output cannot be written, a warning under --strict), 2 bad usage.\n"
-    "Messages go to standard error.";
+    "an output cannot be written, a warning under --strict), 2 bad usage (a\n"
+    "fault description refused included). Messages go to standard error.";
 
 // ExistingFile, without its label in the help: FILE says it.
 CLI::Validator existing_file() {
@@ -212,9 +212,10 @@ struct Cli {
         area_option->needs(rigidity_option);
         CLI::Option* summary_fault =
             add_fault(*summary,
-                      "the fault description (TOML): its rigidity, by depth or not,\n"
-                      "subfault size and sample interval give the moments and times;\n"
-                      "it describes the whole fault, so --rigidity and --area go without it");
+                      "the fault description (TOML): its rigidity, by depth\n"
+                      "or not, subfault size and sample interval give the\n"
+                      "moments and times; it holds the rock and the sizes,\n"
+                      "so it goes without --rigidity and --area");
         summary_fault->excludes(rigidity_option);
         summary_fault->excludes(area_option);
 
@@ -246,9 +247,9 @@ struct Cli {
             ->check(format_form);
         exports
             ->add_option("-o,--output", output,
-                         "where to write it, - for standard output; FILE's name\n"
-                         "without its folder and extension, with .csv, .nc, .srf or\n"
-                         ".fsp, when not given")
+                         "where to write it, - for standard output; when not\n"
+                         "given, FILE's name without its folder and extension,\n"
+                         "with .csv, .nc, .srf or .fsp")
             ->type_name("OUT")
             ->check(file_name);
         add_fault(*exports,
@@ -257,8 +258,9 @@ struct Cli {
         add_grid(*exports);
         srf_options.push_back(
             exports->add_flag("--one-component", one_component,
-                              "srf: one slip component per point, along its final rake, as SW4,\n"
-                              "instaseis and SeisSol's FaultPlane.from_srf read it"));
+                              "srf: one slip component per point, along its final\n"
+                              "rake, as SW4, instaseis and SeisSol's\n"
+                              "FaultPlane.from_srf read it"));
         srf_options.push_back(exports
                                   ->add_option("--srf-version", srf_version,
                                                "srf: 1.0 ends a point's first line after DT,\n"
@@ -266,10 +268,9 @@ struct Cli {
                                   ->type_name("1.0|2.0")
                                   ->default_str("2.0")
                                   ->check(srf_version_form));
-        srf_options.push_back(
-            exports->add_flag("--no-plane", no_plane,
-                              "srf: leave out the optional PLANE block, as SeisSol's rconv\n"
-                              "reads it"));
+        srf_options.push_back(exports->add_flag("--no-plane", no_plane,
+                                                "srf: leave out the optional PLANE block, as\n"
+                                                "SeisSol's rconv reads it"));
 
         // Set last: a command takes its parent's footer when it is added.
         app.footer(std::string("FILE is the rate file, read exactly as the converter reads it;\n"
