@@ -23,6 +23,7 @@
 #include "test_support.hpp"
 
 namespace fs = std::filesystem;
+using rate::testing::listing;
 using rate::testing::read_file;
 using rate::testing::run_program;
 using rate::testing::RunResult;
@@ -30,15 +31,6 @@ using rate::testing::TempDir;
 using rate::testing::write_file;
 
 namespace {
-
-// The names in a folder, sorted.
-std::vector<std::string> listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct Style {
     const char* name;

@@ -30,19 +30,12 @@ using rate::inspect::ByteWriter;
 using rate::inspect::FaultFigures;
 using rate::inspect::SrfSlip;
 using rate::inspect::SrfVersion;
+using rate::testing::listing;
 using rate::testing::read_file;
 using rate::testing::run_program;
 using rate::testing::SmallModel;
 using rate::testing::TempDir;
 using rate::testing::write_file;
-
-std::vector<std::string> listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The finite small model as a rate file and its fault description as
 // TOML, in `dir`: model.dat, fault.toml.

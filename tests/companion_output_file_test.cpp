@@ -18,27 +18,13 @@
 
 namespace fs = std::filesystem;
 using rate::inspect::OutputFile;
+using rate::testing::listing;
+using rate::testing::put_line;
 using rate::testing::read_file;
 using rate::testing::TempDir;
 using rate::testing::write_file;
 
 namespace {
-
-std::vector<std::string> listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool put_line(OutputFile& out, const std::string& text) {
-    char* p = out.begin_line(text.size(), "list io");
-    if (p == nullptr) return false;
-    std::memcpy(p, text.data(), text.size());
-    out.end_line(p + text.size());
-    return true;
-}
 
 mode_t mode_of(const fs::path& path) {
     struct stat st {};

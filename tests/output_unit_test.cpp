@@ -23,18 +23,11 @@
 namespace rate {
 namespace {
 
+using testing::put_line;
 using testing::read_file;
 using testing::run_in_child;
 using testing::TempDir;
 using testing::write_file;
-
-bool put_line(OutputUnit& unit, const std::string& text, const char* format = list_io) {
-    char* p = unit.begin_line(text.size(), format);
-    if (p == nullptr) return false;
-    std::memcpy(p, text.data(), text.size());
-    unit.end_line(p + text.size());
-    return true;
-}
 
 // Lines "line 0001" ... of 9 characters and CR LF.
 std::string numbered(int n) {

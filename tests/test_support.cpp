@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -108,6 +110,22 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 
 RunResult run_in_child(const std::function<void()>& body) {
     return fork_and_collect(body);
+}
+
+std::vector<std::string> listing(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool put_line(LineSink& sink, const std::string& text, const char* format) {
+    char* p = sink.begin_line(text.size(), format);
+    if (p == nullptr) return false;
+    std::memcpy(p, text.data(), text.size());
+    sink.end_line(p + text.size());
+    return true;
 }
 
 std::vector<std::string> split_lines(const std::string& text) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <rate/line_sink.hpp>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 // Runs `body` in a child process (which exits 0 if `body` returns) and
 // collects what it wrote, for code that ends the process.
 RunResult run_in_child(const std::function<void()>& body);
+
+// The names in a folder, sorted.
+std::vector<std::string> listing(const std::filesystem::path& dir);
+
+// Hands `text` to `sink` as one line; false when the sink refuses it.
+bool put_line(LineSink& sink, const std::string& text, const char* format = list_io);
 
 // The lines of a converter output, each without its CR LF.
 std::vector<std::string> split_lines(const std::string& text);
