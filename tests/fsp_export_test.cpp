@@ -18,6 +18,7 @@
 namespace {
 
 using rate::testing::finite_small_model;
+using rate::testing::lines_of;
 using rate::testing::SmallModel;
 
 std::string fsp_text(const SmallModel& m) {
@@ -27,14 +28,6 @@ std::string fsp_text(const SmallModel& m) {
         return true;
     }));
     return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::vector<double> numbers_of(const std::string& line) {

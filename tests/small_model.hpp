@@ -36,6 +36,7 @@
 // 4e16 * 6.5 + 6e16 * 2.5099019513592785 = 4.1059411708155674e17.
 
 #include <rate/grid.hpp>
+#include <string>
 #include <vector>
 
 #include "fault_figures.hpp"
@@ -55,5 +56,8 @@ SmallModel finite_small_model();
 // The example's 22 x 43 grid, zero everywhere, on examples/fault.toml's
 // fault: exports of a few hundred kB, handed over in several pieces.
 SmallModel zero_example_model();
+
+// The lines of an export's text, each without its LF.
+std::vector<std::string> lines_of(const std::string& text);
 
 }  // namespace rate::testing

@@ -24,6 +24,7 @@ using rate::inspect::SrfLayout;
 using rate::inspect::SrfSlip;
 using rate::inspect::SrfVersion;
 using rate::testing::finite_small_model;
+using rate::testing::lines_of;
 using rate::testing::SmallModel;
 
 std::string srf_text(const SmallModel& m, const SrfLayout& layout) {
@@ -33,14 +34,6 @@ std::string srf_text(const SmallModel& m, const SrfLayout& layout) {
         return true;
     }));
     return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::vector<std::string> tokens_of(const std::string& line) {

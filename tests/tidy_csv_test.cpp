@@ -15,6 +15,7 @@
 
 namespace {
 
+using rate::testing::lines_of;
 using rate::testing::small_model;
 using rate::testing::SmallModel;
 
@@ -25,16 +26,6 @@ std::string export_text(const SmallModel& m, const rate::inspect::FaultFigures* 
         return true;
     }));
     return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 std::vector<std::string> fields_of(const std::string& line) {
