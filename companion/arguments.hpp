@@ -5,27 +5,51 @@
 //     rate-inspect convert [FILE] [-o OUT] [--grid ROWSxCOLUMNS]
 //     rate-inspect check [FILE] [--grid ROWSxCOLUMNS] [--strict]
 //     rate-inspect summary [FILE] [--grid ROWSxCOLUMNS] [--csv] [--rigidity PA --area M2]
-//     rate-inspect snapshots [FILE] [-o FILE.svg] [--grid ROWSxCOLUMNS]
+//     rate-inspect snapshots [FILE] [-o OUT] [--grid ROWSxCOLUMNS] [--fault F.toml]
+//                            [--windows A-B[:S]] [--max M] [--final-max M] [--format F]
+//     rate-inspect final-slip [FILE] [-o OUT] [--grid ROWSxCOLUMNS] [--fault F.toml]
+//                             [--max M] [--format F]
+//     rate-inspect moment-rate [FILE] [-o OUT] [--grid ROWSxCOLUMNS] [--fault F.toml]
+//                              [--format F]
 //     rate-inspect --help | --version
+//
+// A picture's format is its OUT's extension (.svg, .pdf, .png); any other is
+// refused here, before anything is read. Standard output (-o -) has no
+// extension: it takes --format, SVG when not given.
 
 #include <optional>
 #include <rate/grid.hpp>
 #include <string>
 #include <vector>
 
+#include "figure_format.hpp"
+#include "window_selection.hpp"
+
 namespace rate::inspect {
 
-enum class Command { convert, check, summary, snapshots };
+enum class Command { convert, check, summary, snapshots, final_slip, moment_rate };
+
+inline constexpr int exit_bad_input = 1;
+inline constexpr int exit_bad_usage = 2;
 
 struct Options {
     Command command = Command::check;
     std::string input = "rateA.dat";
-    std::string output;  // of convert and snapshots; "-" is standard output
+    std::string output;  // of convert and the pictures; "-" is standard output
     GridShape shape = fixed_shape;
     bool strict = false;  // check: a warning fails the run
     bool csv = false;
     std::optional<double> rigidity;  // Pa; given together with area
     std::optional<double> area;      // m2 of one subfault
+
+    // The pictures.
+    std::string fault;  // the fault description's path; empty without one
+    FigureFormat format = FigureFormat::svg;
+    std::optional<WindowSelection> windows;  // snapshots' panels
+    // Tops of the colour scales: snapshots' --max caps the windows' panels
+    // and --final-max its final-slip panel; final-slip's --max its map.
+    std::optional<double> window_max_m;
+    std::optional<double> final_max_m;
 };
 
 struct Parsed {

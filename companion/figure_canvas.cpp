@@ -162,11 +162,14 @@ void Canvas::star(double cx, double cy, double radius) {
         }
     }
     cairo_close_path(cr_);
-    set_colour(cr_, white);
-    cairo_fill_preserve(cr_);
-    set_colour(cr_, black);
-    cairo_set_line_width(cr_, 1.2);
+    // Open, so that the subfault beneath still shows its colour: the first
+    // to slip is the hypocentre's own. A white edge keeps it on dark cells.
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    set_colour(cr_, white);
+    cairo_set_line_width(cr_, 3.4);
+    cairo_stroke_preserve(cr_);
+    set_colour(cr_, black);
+    cairo_set_line_width(cr_, 1.4);
     cairo_stroke(cr_);
 }
 

@@ -1,6 +1,6 @@
 // rate-inspect: converts a rate file for a grid of any shape, checks it,
-// draws its slip snapshots and summarises its time windows, reading it
-// through the converter's own library.
+// summarises its time windows and draws its pictures, reading it through
+// the converter's own library.
 
 #include <cstdio>
 #include <fstream>
@@ -16,7 +16,7 @@
 #include "convert.hpp"
 #include "model.hpp"
 #include "output_file.hpp"
-#include "snapshots_svg.hpp"
+#include "picture_command.hpp"
 #include "summary_table.hpp"
 #include "warnings.hpp"
 #include "window_stats.hpp"
@@ -24,9 +24,6 @@
 namespace {
 
 using namespace rate::inspect;
-
-constexpr int exit_bad_input = 1;
-constexpr int exit_bad_usage = 2;
 
 // The file's bytes for the warnings and hints; empty when it cannot be read,
 // which the load reports in its own words.
@@ -109,11 +106,15 @@ int summary(const Options& options, const rate::Grid& grid) {
     return write_output("-", summary_text(stats, moment, totals));
 }
 
-int snapshots(const Options& options, const rate::Grid& grid) {
-    return write_output(options.output, render_snapshots(compute_windows(grid), options.input));
-}
-
 int run(const Options& options) {
+    switch (options.command) {
+        case Command::snapshots:
+        case Command::final_slip:
+        case Command::moment_rate:
+            return draw_picture(options, [&] { return load(options); });
+        default:
+            break;
+    }
     const std::optional<rate::Grid> grid = load(options);
     if (!grid) return exit_bad_input;
     switch (options.command) {
@@ -123,8 +124,8 @@ int run(const Options& options) {
             return check(options, *grid);
         case Command::summary:
             return summary(options, *grid);
-        case Command::snapshots:
-            return snapshots(options, *grid);
+        default:
+            break;
     }
     return exit_bad_usage;
 }

@@ -65,21 +65,4 @@ WindowStats total_stats(const std::vector<WindowStats>& stats) {
     return total;
 }
 
-WindowTables peak_slip_table(const std::vector<WindowTables>& windows) {
-    const GridShape shape = windows.empty() ? GridShape{0, 0} : windows.front().shape();
-    std::optional<WindowTables> allocated = WindowTables::allocate(shape);
-    if (!allocated) throw std::bad_alloc();
-    WindowTables peak = std::move(*allocated);
-    for (const WindowTables& tables : windows) {
-        for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-            for (std::int32_t il = 1; il <= shape.nl; ++il) {
-                // A NaN slip stays visible as NaN rather than being overtaken.
-                const double slip = tables.slip(il, iw);
-                if (slip > peak.slip(il, iw) || std::isnan(slip)) peak.slip(il, iw) = slip;
-            }
-        }
-    }
-    return peak;
-}
-
 }  // namespace rate::inspect
