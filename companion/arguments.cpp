@@ -103,7 +103,7 @@ CLI::Validator existing_file() {
 struct Cli {
     CLI::App app{
         "rate-inspect: looks at a rate file the way read-rateA5a reads it, converts it\n"
-        "for any grid, and summarises its time windows.",
+        "for any grid, summarises its time windows and draws them.",
         "rate-inspect"};
     std::string grid = "22x43";
     std::string output;
@@ -193,7 +193,8 @@ struct Cli {
         windows_option = snapshots
                              ->add_option("--windows", windows,
                                           "the windows shown, as A, A-B or A-B:S (every S-th);\n"
-                                          "from 1 to the last window that slips when not given")
+                                          "without it, from the first window that slips to\n"
+                                          "the last, at most 11 of them")
                              ->type_name("A-B[:S]")
                              ->check(window_choice);
         max_option = snapshots
