@@ -1,5 +1,7 @@
 #include "figure_canvas.hpp"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -31,6 +33,11 @@ TextSize measure_with(cairo_t* cr, std::string_view text, TextStyle style) {
 }
 
 }  // namespace
+
+void release_font_caches() noexcept {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
 
 void use_font(cairo_t* cr, TextStyle style) {
     cairo_select_font_face(

@@ -85,6 +85,11 @@ private:
     cairo_t* cr_;
 };
 
+// Releases what cairo and fontconfig keep of the fonts, once no cairo object
+// is left: they would otherwise stay until the process ends, and leak
+// checkers report them.
+void release_font_caches() noexcept;
+
 // Applies the font and its options: metrics unhinted, so text measures the
 // same on every surface and a layout holds for all three formats.
 void use_font(cairo_t* cr, TextStyle style);

@@ -106,30 +106,26 @@ int draw_picture(const Options& options, const std::function<std::optional<Grid>
     const std::vector<WindowTables> windows = compute_windows(*grid);
     const ModelView model{options.input, *grid, windows};
     const FigureFormat format = options.format;
-    switch (options.command) {
-        case Command::snapshots: {
-            const SnapshotsInput input = snapshots_input(model, fault, options.windows,
-                                                         options.window_max_m, options.final_max_m);
-            return write_picture(options, [&](const ByteWriter& write) {
-                return write_snapshots_figure(input, format, write);
-            });
-        }
-        case Command::final_slip: {
-            const FinalSlipInput input = final_slip_input(model, fault, options.final_max_m);
-            return write_picture(options, [&](const ByteWriter& write) {
-                return write_final_slip_figure(input, format, write);
-            });
-        }
-        case Command::moment_rate: {
-            const MomentRateInput input = moment_rate_input(model, fault);
-            return write_picture(options, [&](const ByteWriter& write) {
-                return write_moment_rate_figure(input, format, write);
-            });
-        }
-        default:
-            break;
+    int status = exit_bad_usage;
+    if (options.command == Command::snapshots) {
+        const SnapshotsInput input = snapshots_input(model, fault, options.windows,
+                                                     options.window_max_m, options.final_max_m);
+        status = write_picture(options, [&](const ByteWriter& write) {
+            return write_snapshots_figure(input, format, write);
+        });
+    } else if (options.command == Command::final_slip) {
+        const FinalSlipInput input = final_slip_input(model, fault, options.final_max_m);
+        status = write_picture(options, [&](const ByteWriter& write) {
+            return write_final_slip_figure(input, format, write);
+        });
+    } else if (options.command == Command::moment_rate) {
+        const MomentRateInput input = moment_rate_input(model, fault);
+        status = write_picture(options, [&](const ByteWriter& write) {
+            return write_moment_rate_figure(input, format, write);
+        });
     }
-    return exit_bad_usage;
+    release_font_caches();  // the process ends next
+    return status;
 }
 
 }  // namespace rate::inspect
