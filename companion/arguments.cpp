@@ -121,7 +121,6 @@ struct Cli {
     CLI::App* moment_rate = nullptr;
     CLI::Option* rigidity_option = nullptr;
     CLI::Option* area_option = nullptr;
-    CLI::Option* windows_option = nullptr;
     CLI::Option* max_option = nullptr;
     CLI::Option* final_max_option = nullptr;  // of snapshots
     CLI::Option* final_slip_max_option = nullptr;
@@ -185,18 +184,18 @@ struct Cli {
 
         snapshots = app.add_subcommand(
             "snapshots",
-            "draw the slip of each time window, a map a panel, on one viridis scale,\n"
-            "and last the final slip on a scale of its own; rake arrows as long as\n"
-            "the slip; seen from the hanging wall, L1 at the left and W1 (up dip)\n"
-            "at the top");
+            "draw the slip of chosen time windows, a map a panel, on one viridis\n"
+            "scale, and last the final slip on a scale of its own; rake arrows as\n"
+            "long as the slip; seen from the hanging wall, L1 at the left and W1\n"
+            "(up dip) at the top");
         add_picture(*snapshots, o, "snapshots.svg");
-        windows_option = snapshots
-                             ->add_option("--windows", windows,
-                                          "the windows shown, as A, A-B or A-B:S (every S-th);\n"
-                                          "without it, from the first window that slips to\n"
-                                          "the last, at most 11 of them")
-                             ->type_name("A-B[:S]")
-                             ->check(window_choice);
+        snapshots
+            ->add_option("--windows", windows,
+                         "the windows shown, as A, A-B or A-B:S (every S-th);\n"
+                         "without it, from the first window that slips to\n"
+                         "the last, at most 11 of them")
+            ->type_name("A-B[:S]")
+            ->check(window_choice);
         max_option = snapshots
                          ->add_option("--max", max,
                                       "top of the windows' colour scale (m), so that pictures\n"

@@ -12,9 +12,10 @@ namespace rate::inspect {
 
 namespace {
 
-// The moment of a one-value rigidity needs only the subfaults' sizes, which
-// require() has checked; dip and top depth, which place the rows at depth,
-// play no part then, and any stand-in for them does.
+// The moment needs the subfaults' sizes and the rigidity, and, when the
+// rigidity changes with depth, the dip and top depth that place each row;
+// require() has checked all that. Any other key may be missing, and the
+// stand-ins below then change nothing.
 MomentTerms moment_terms_of(const FaultDescription& d) {
     const FaultGeometry geometry{d.grid,
                                  d.strike_deg.value_or(0.0),
