@@ -2,9 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <new>
-#include <optional>
-#include <utility>
 
 namespace rate::inspect {
 
