@@ -18,8 +18,8 @@ template <typename Draw>
 void run(benchmark::State& state, Draw draw) {
     const auto format = static_cast<FigureFormat>(state.range(0));
     std::size_t bytes = 0;
-    const ByteWriter count = [&bytes](const unsigned char*, std::size_t n) {
-        bytes += n;
+    const ByteWriter count = [&bytes](std::string_view more) {
+        bytes += more.size();
         return true;
     };
     for (auto _ : state) {

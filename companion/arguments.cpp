@@ -111,9 +111,25 @@ const CLI::Validator file_name(
     },
     "");
 
+// "1-40:3": windows of the snapshots, checked against the model's count.
+const CLI::Validator window_choice(
+    [](std::string& text) {
+        const SelectionParse parsed = parse_window_selection(text, window_count);
+        if (parsed.selection) return std::string();
+        return std::string(describe(parsed.error)) + " at character " +
+               std::to_string(parsed.position + 1) + " of '" + text +
+               "'; give A, A-B or A-B:S with windows from 1 to " + std::to_string(window_count);
+    },
+    "");
+
 constexpr const char* grid_help =
     "rows W by columns L of the grid the file was made\n"
     "for; the converter's is 22x43";
+
+constexpr const char* picture_footer =
+    "With --fault, a key the picture could use but the description lacks is\n"
+    "noted on standard error and the picture drawn without it; moment-rate\n"
+    "cannot do without the moment's keys and the sample interval.\n\n";
 
 constexpr const char* exit_status =
     "exit status: 0 success, 1 bad input (the file cannot be read or is refused,\n"
@@ -130,7 +146,7 @@ CLI::Validator existing_file() {
 struct Cli {
     CLI::App app{
         "rate-inspect: looks at a rate file the way read-rateA5a reads it, converts it\n"
-        "for any grid, and summarises its time windows.",
+        "for any grid, summarises its time windows, exports them and draws them.",
         "rate-inspect"};
     std::string grid = "22x43";
     std::string output;
@@ -141,11 +157,19 @@ struct Cli {
     std::string srf_version = "2.0";
     bool one_component = false;
     bool no_plane = false;
+    std::string windows;
+    double max = 0.0;
+    double final_max = 0.0;
     CLI::App* convert = nullptr;
     CLI::App* check = nullptr;
     CLI::App* summary = nullptr;
     CLI::App* snapshots = nullptr;
+    CLI::App* final_slip = nullptr;
+    CLI::App* moment_rate = nullptr;
     CLI::App* exports = nullptr;
+    CLI::Option* max_option = nullptr;
+    CLI::Option* final_max_option = nullptr;  // of snapshots
+    CLI::Option* final_slip_max_option = nullptr;
     CLI::Option* rigidity_option = nullptr;
     CLI::Option* area_option = nullptr;
     // export's options for SRF alone, with their names.
@@ -221,16 +245,51 @@ struct Cli {
 
         snapshots = app.add_subcommand(
             "snapshots",
-            "draw one standalone SVG: a panel per window (W1 at the top, L1 at the\n"
-            "left), slip on one viridis scale in metres, rake arrows where slip\n"
-            "exceeds 10% of the peak (rake 0 points to larger L, 90 towards W1), and\n"
-            "a last panel of each subfault's peak slip");
-        add_file(*snapshots, o);
-        snapshots->add_option("-o,--output", output, "where to write it, - for standard output")
-            ->type_name("FILE.svg")
-            ->default_str("snapshots.svg")
-            ->check(file_name);
-        add_grid(*snapshots);
+            "draw the slip of chosen time windows, a map a panel, on one viridis\n"
+            "scale, and last the final slip on a scale of its own; rake arrows as\n"
+            "long as the slip; seen from the hanging wall, L1 at the left and W1\n"
+            "(up dip) at the top");
+        add_picture(*snapshots, o, "snapshots.svg");
+        snapshots
+            ->add_option("--windows", windows,
+                         "the windows shown, as A, A-B or A-B:S (every S-th);\n"
+                         "without it, from the first window that slips to\n"
+                         "the last, at most 11 of them")
+            ->type_name("A-B[:S]")
+            ->check(window_choice);
+        max_option = snapshots
+                         ->add_option("--max", max,
+                                      "top of the windows' colour scale (m), so that pictures\n"
+                                      "of two models share it; slip above it is drawn in the\n"
+                                      "top colour and counted in the caption")
+                         ->type_name("M")
+                         ->check(positive_number);
+        final_max_option = snapshots
+                               ->add_option("--final-max", final_max,
+                                            "top of the final-slip panel's colour scale (m)")
+                               ->type_name("M")
+                               ->check(positive_number);
+
+        final_slip = app.add_subcommand(
+            "final-slip",
+            "draw the map of the final slip with its rake arrows and, with a fault\n"
+            "description's sample interval, contours of the rupture onset (when a\n"
+            "subfault first reaches 10% of its final slip)");
+        add_picture(*final_slip, o, "final-slip.svg");
+        final_slip_max_option =
+            final_slip
+                ->add_option("--max", final_max,
+                             "top of the colour scale (m); slip above it is drawn in\n"
+                             "the top colour and counted in the caption")
+                ->type_name("M")
+                ->check(positive_number);
+
+        moment_rate = app.add_subcommand(
+            "moment-rate",
+            "draw the moment-rate function against time, with M0, Mw and the peak;\n"
+            "it needs --fault with the sizes, the rigidity and the sample interval.\n"
+            "Without --fault: the sum of slip in each window");
+        add_picture(*moment_rate, o, "moment-rate.svg");
 
         exports = app.add_subcommand(
             "export",
@@ -276,8 +335,36 @@ struct Cli {
         app.footer(std::string("FILE is the rate file, read exactly as the converter reads it;\n"
                                "'rate-inspect COMMAND --help' tells the rest of a command.\n\n") +
                    exit_status);
-        for (CLI::App* command : {convert, check, summary, snapshots, exports})
+        for (CLI::App* command : commands())
             command->footer(exit_status);
+        for (CLI::App* command : {snapshots, final_slip, moment_rate})
+            command->footer(std::string(picture_footer) + exit_status);
+    }
+
+    [[nodiscard]] std::vector<CLI::App*> commands() const {
+        return {convert, check, summary, snapshots, final_slip, moment_rate, exports};
+    }
+
+    // FILE, -o, --grid, --fault and --format: what every picture takes.
+    void add_picture(CLI::App& command, Options& o, const char* default_output) {
+        add_file(command, o);
+        command
+            .add_option("-o,--output", output,
+                        "where to write it: .svg, .pdf or .png chooses the\n"
+                        "format; - for standard output")
+            ->type_name("OUT")
+            ->default_str(default_output)
+            ->check(file_name);
+        add_grid(command);
+        add_fault(command,
+                  "the fault description (TOML): axes in km, depth,\n"
+                  "strike, the hypocentre, times, the moment");
+        command
+            .add_option("--format", format,
+                        "svg, pdf or png: the format of standard output;\n"
+                        "a file's extension must agree with it")
+            ->type_name("F")
+            ->check(CLI::IsMember({"svg", "pdf", "png"}).description(""));
     }
 
     static void add_file(CLI::App& command, Options& o) {
@@ -300,14 +387,14 @@ struct Cli {
 
     // The command being parsed, or the program itself before one is named.
     [[nodiscard]] const CLI::App* selected() const {
-        for (const CLI::App* command : {convert, check, summary, snapshots, exports}) {
+        for (const CLI::App* command : commands()) {
             if (command->parsed()) return command;
         }
         return &app;
     }
 
     [[nodiscard]] bool is_command(const std::string& word) const {
-        for (const CLI::App* command : {convert, check, summary, snapshots, exports}) {
+        for (const CLI::App* command : commands()) {
             if (command->check_name(word)) return true;
         }
         return false;
@@ -320,6 +407,18 @@ std::string usage_error(const Cli& cli, const std::string& message) {
         command == &cli.app ? std::string("rate-inspect") : "rate-inspect " + command->get_name();
     return "rate-inspect: " + message + "\n" + cli.formatter->make_usage(command, name) + "run '" +
            name + " --help' for more\n";
+}
+
+// Why OUT may not be written: it is FILE itself.
+std::optional<std::string> replaces_input(const Options& o, bool by_default) {
+    std::error_code ec;
+    if (o.output.empty() || o.output == "-" ||
+        !std::filesystem::equivalent(o.input, o.output, ec)) {
+        return std::nullopt;
+    }
+    return by_default ? "the default output '" + o.output +
+                            "' is FILE itself, which it would replace; name another with -o"
+                      : "--output: '" + o.output + "' is FILE itself, which it would replace";
 }
 
 }  // namespace
@@ -374,10 +473,7 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
             o.rigidity = cli.rigidity;
             o.area = cli.area;
         }
-    } else if (cli.snapshots->parsed()) {
-        o.command = Command::snapshots;
-        o.output = cli.output.empty() ? "snapshots.svg" : cli.output;
-    } else {
+    } else if (cli.exports->parsed()) {
         o.command = Command::exports;
         o.format = *parse_format(cli.format);
         const std::string format_name = cli.format;
@@ -400,14 +496,44 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
         o.output = cli.output.empty()
                        ? std::filesystem::path(o.input).stem().string() + extension_of(o.format)
                        : cli.output;
+    } else {
+        if (cli.snapshots->parsed()) {
+            o.command = Command::snapshots;
+            o.output = "snapshots.svg";
+        } else if (cli.final_slip->parsed()) {
+            o.command = Command::final_slip;
+            o.output = "final-slip.svg";
+        } else {
+            o.command = Command::moment_rate;
+            o.output = "moment-rate.svg";
+        }
+        if (!cli.output.empty()) o.output = cli.output;
+        // Said before the extension: it is the graver mistake.
+        if (const std::optional<std::string> why = replaces_input(o, cli.output.empty())) {
+            return refuse(*why);
+        }
+        const std::optional<FigureFormat> named =
+            cli.format.empty() ? std::nullopt : figure_format_for("." + cli.format);
+        if (o.output == "-") {
+            o.picture_format = named.value_or(FigureFormat::svg);
+        } else if (const std::optional<FigureFormat> by_name = figure_format_for(o.output)) {
+            if (named && *named != *by_name) {
+                return refuse("--format: " + cli.format + " disagrees with --output '" + o.output +
+                              "'");
+            }
+            o.picture_format = *by_name;
+        } else {
+            return refuse("--output: '" + o.output +
+                          "' needs the extension .svg, .pdf or .png, which chooses the format");
+        }
+        if (!cli.windows.empty())
+            o.windows = parse_window_selection(cli.windows, window_count).selection;
+        if (cli.max_option->count() > 0) o.window_max_m = cli.max;
+        if (cli.final_max_option->count() + cli.final_slip_max_option->count() > 0)
+            o.final_max_m = cli.final_max;
     }
-    std::error_code ec;
-    if (!o.output.empty() && o.output != "-" &&
-        std::filesystem::equivalent(o.input, o.output, ec)) {
-        return refuse(cli.output.empty()
-                          ? "the default output '" + o.output +
-                                "' is FILE itself, which it would replace; name another with -o"
-                          : "--output: '" + o.output + "' is FILE itself, which it would replace");
+    if (const std::optional<std::string> why = replaces_input(o, cli.output.empty())) {
+        return refuse(*why);
     }
     return parsed;
 }

@@ -6,27 +6,42 @@
 //     rate-inspect check [FILE] [--grid ROWSxCOLUMNS] [--strict]
 //     rate-inspect summary [FILE] [--grid ROWSxCOLUMNS] [--csv]
 //                          [--rigidity PA --area M2 | --fault F.toml]
-//     rate-inspect snapshots [FILE] [-o FILE.svg] [--grid ROWSxCOLUMNS]
 //     rate-inspect export [FILE] --format csv|netcdf|srf|fsp [-o OUT] [--fault F.toml]
 //                         [--grid ROWSxCOLUMNS] [--one-component] [--srf-version 1.0|2.0]
 //                         [--no-plane]
+//     rate-inspect snapshots [FILE] [-o OUT] [--grid ROWSxCOLUMNS] [--fault F.toml]
+//                            [--windows A-B[:S]] [--max M] [--final-max M] [--format F]
+//     rate-inspect final-slip [FILE] [-o OUT] [--grid ROWSxCOLUMNS] [--fault F.toml]
+//                             [--max M] [--format F]
+//     rate-inspect moment-rate [FILE] [-o OUT] [--grid ROWSxCOLUMNS] [--fault F.toml]
+//                              [--format F]
 //     rate-inspect --help | --version
+//
+// A picture's format is its OUT's extension (.svg, .pdf, .png); any other is
+// refused here, before anything is read. Standard output (-o -) has no
+// extension: it takes --format, SVG when not given.
 
 #include <optional>
 #include <rate/grid.hpp>
 #include <string>
 #include <vector>
 
+#include "figure_format.hpp"
+#include "window_selection.hpp"
+
 namespace rate::inspect {
 
-enum class Command { convert, check, summary, snapshots, exports };
+enum class Command { convert, check, summary, snapshots, final_slip, moment_rate, exports };
 
 enum class ExportFormat { csv, netcdf, srf, fsp };
+
+inline constexpr int exit_bad_input = 1;
+inline constexpr int exit_bad_usage = 2;
 
 struct Options {
     Command command = Command::check;
     std::string input = "rateA.dat";
-    std::string output;  // of convert, snapshots and export; "-" is standard output
+    std::string output;  // of convert, export and the pictures; "-" is standard output
     GridShape shape = fixed_shape;
     bool strict = false;  // check: a warning fails the run
     bool csv = false;
@@ -39,6 +54,14 @@ struct Options {
     bool one_component = false;
     bool srf_version_1 = false;
     bool srf_plane = true;
+
+    // The pictures.
+    FigureFormat picture_format = FigureFormat::svg;
+    std::optional<WindowSelection> windows;  // snapshots' panels
+    // Tops of the colour scales: snapshots' --max caps the windows' panels
+    // and --final-max its final-slip panel; final-slip's --max its map.
+    std::optional<double> window_max_m;
+    std::optional<double> final_max_m;
 };
 
 struct Parsed {

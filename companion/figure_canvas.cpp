@@ -1,5 +1,7 @@
 #include "figure_canvas.hpp"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -31,6 +33,11 @@ TextSize measure_with(cairo_t* cr, std::string_view text, TextStyle style) {
 }
 
 }  // namespace
+
+void release_font_caches() noexcept {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
 
 void use_font(cairo_t* cr, TextStyle style) {
     cairo_select_font_face(
@@ -162,11 +169,14 @@ void Canvas::star(double cx, double cy, double radius) {
         }
     }
     cairo_close_path(cr_);
-    set_colour(cr_, white);
-    cairo_fill_preserve(cr_);
-    set_colour(cr_, black);
-    cairo_set_line_width(cr_, 1.2);
+    // Open, so that the subfault beneath still shows its colour: the first
+    // to slip is the hypocentre's own. A white edge keeps it on dark cells.
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    set_colour(cr_, white);
+    cairo_set_line_width(cr_, 3.4);
+    cairo_stroke_preserve(cr_);
+    set_colour(cr_, black);
+    cairo_set_line_width(cr_, 1.4);
     cairo_stroke(cr_);
 }
 

@@ -85,6 +85,11 @@ private:
     cairo_t* cr_;
 };
 
+// Releases what cairo and fontconfig keep of the fonts, once no cairo object
+// is left: they would otherwise stay until the process ends, and leak
+// checkers report them.
+void release_font_caches() noexcept;
+
 // Applies the font and its options: metrics unhinted, so text measures the
 // same on every surface and a layout holds for all three formats.
 void use_font(cairo_t* cr, TextStyle style);
@@ -114,7 +119,7 @@ public:
     void line(double x0, double y0, double x1, double y1, Rgb colour, double width);
     // From (x0, y0) to the tip at (x1, y1), with a filled head.
     void arrow(double x0, double y0, double x1, double y1, Rgb colour, double width);
-    // The hypocentre's five-pointed star, white with a black edge.
+    // The hypocentre's five-pointed star: open, a black line on a white one.
     void star(double cx, double cy, double radius);
     // A grey square crossed in black: a value that is not finite.
     void not_finite_mark(const Box& box);

@@ -53,6 +53,7 @@ void plan_colour_key(ColourKey& key, const TextMeasure& measure) {
     const TextSize title = measure.measure(key.title, label_style);
     const double label_height = measure.measure("0", tick_style).height();
     key.ticks.clear();
+    double top_tick = 0.0;
     if (!key.scale.empty) {
         double step = nice_step_at_least(key.scale.top / 8.0);
         for (;;) {
@@ -60,6 +61,7 @@ void plan_colour_key(ColourKey& key, const TextMeasure& measure) {
             double widest = 0.0;
             for (double v : ticks_within(0.0, key.scale.top, step)) {
                 key.ticks.push_back({v / key.scale.top * colour_bar_width, tick_label(v, step)});
+                top_tick = v;
                 widest =
                     std::max(widest, measure.measure(key.ticks.back().label, tick_style).width);
             }
@@ -76,7 +78,9 @@ void plan_colour_key(ColourKey& key, const TextMeasure& measure) {
     double right = std::max(title.width, key.bar.right() + last);
     right = std::max(right, key.bar.right() + (key.scale.above > 0 ? extension : 0.0));
     if (key.arrows && !key.scale.empty) {
-        key.arrow_slip = nice_value_at_most(key.scale.top);
+        // The bar's last labelled value: the longest round arrow, read
+        // against the colours at once.
+        key.arrow_slip = top_tick > 0.0 ? top_tick : nice_value_at_most(key.scale.top);
         const std::string label = metres_text(key.arrow_slip) + " m";
         right = std::max(right, arrow_x(key) + key.arrows->max_length + symbol_gap +
                                     measure.measure(label, tick_style).width);

@@ -3,7 +3,6 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
-#include <cctype>
 #include <cmath>
 #include <exception>
 
@@ -15,19 +14,12 @@ cairo_status_t write_to(void* closure, const unsigned char* data, unsigned int l
     const auto* write = static_cast<const ByteWriter*>(closure);
     // An exception must not cross cairo's C frames.
     try {
-        return (*write)(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+        return (*write)(std::string_view(reinterpret_cast<const char*>(data), length))
+                   ? CAIRO_STATUS_SUCCESS
+                   : CAIRO_STATUS_WRITE_ERROR;
     } catch (const std::exception&) {
         return CAIRO_STATUS_WRITE_ERROR;
     }
-}
-
-bool ends_with_folded(std::string_view text, std::string_view suffix) noexcept {
-    if (text.size() < suffix.size()) return false;
-    const std::string_view tail = text.substr(text.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(tail[i])) != suffix[i]) return false;
-    }
-    return true;
 }
 
 cairo_surface_t* create_surface(FigureFormat format, Page page, const ByteWriter* write,
@@ -46,6 +38,10 @@ cairo_surface_t* create_surface(FigureFormat format, Page page, const ByteWriter
             if (!options.title.empty())
                 cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, options.title.c_str());
             cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "rate-inspect");
+            // No creation date: the same model gives the same bytes, run after
+            // run (cairo writes the clock's time otherwise); the file's own
+            // time says when it was drawn.
+            cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATE_DATE, "");
             return s;
         }
         case FigureFormat::png:
@@ -57,13 +53,6 @@ cairo_surface_t* create_surface(FigureFormat format, Page page, const ByteWriter
 }
 
 }  // namespace
-
-std::optional<FigureFormat> figure_format_for(std::string_view path) noexcept {
-    if (ends_with_folded(path, ".svg")) return FigureFormat::svg;
-    if (ends_with_folded(path, ".pdf")) return FigureFormat::pdf;
-    if (ends_with_folded(path, ".png")) return FigureFormat::png;
-    return std::nullopt;
-}
 
 RenderResult render_figure(FigureFormat format, Page page, const std::function<void(Canvas&)>& draw,
                            const ByteWriter& write, const RenderOptions& options) {

@@ -3,9 +3,6 @@
 // surface (SVG, PDF or PNG) and the bytes go to a writer as cairo makes
 // them, so the caller decides where they land (a temporary file to rename,
 // standard output, memory).
-//
-//     figure_format_for("slip.svg")  ->  svg    (".SVG" too: case does not matter)
-//     figure_format_for("slip.jpg")  ->  none   (a usage error: exit 2)
 
 #include <cstddef>
 #include <functional>
@@ -14,22 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_writer.hpp"
 #include "figure_canvas.hpp"
+#include "figure_format.hpp"
 
 namespace rate::inspect {
-
-enum class FigureFormat { svg, pdf, png };
-
-std::optional<FigureFormat> figure_format_for(std::string_view path) noexcept;
 
 // The page, in the canvas's units.
 struct Page {
     double width;
     double height;
 };
-
-// Takes the next bytes of the file; false stops the drawing with an error.
-using ByteWriter = std::function<bool(const unsigned char* data, std::size_t size)>;
 
 struct RenderOptions {
     double png_scale = 1.0;  // PNG pixels per unit

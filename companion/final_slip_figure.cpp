@@ -5,7 +5,7 @@
 
 #include "axis_ticks.hpp"
 #include "contour_lines.hpp"
-#include "rupture_onset.hpp"
+#include "model.hpp"
 #include "text_format.hpp"
 
 namespace rate::inspect {
@@ -196,7 +196,7 @@ void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSli
     draw_contour_lines(canvas, f, lines);
     if (!layout.key.scale.empty) draw_rake_arrows(canvas, f, input.final_slip, *layout.key.arrows);
     draw_contour_labels(canvas, f, lines, layout.contour_levels);
-    if (input.hypocentre) draw_hypocentre(canvas, f, *input.hypocentre, 9.0);
+    if (input.hypocentre) draw_hypocentre(canvas, f, *input.hypocentre, layout.star_radius);
     draw_map_axes(canvas, f, layout.axes, AxisSides{});
 
     const MapAxes& axes = layout.axes;

@@ -28,6 +28,7 @@ struct FinalSlipLayout {
     Page page{0.0, 0.0};
     MapFrame frame;
     MapAxes axes;
+    double star_radius = 9.0;  // of the hypocentre
     ColourKey key;
     double along_title_y = 0.0;          // below the map, and below the down-dip title
     Box bar;                             // on the page

@@ -1,6 +1,6 @@
 // rate-inspect: converts a rate file for a grid of any shape, checks it,
-// draws its slip snapshots, summarises its time windows and exports the
-// model for other programs, reading it through the converter's own library.
+// draws its pictures, summarises its time windows and exports the model for
+// other programs, reading it through the converter's own library.
 
 #include <cmath>
 #include <cstdio>
@@ -21,7 +21,7 @@
 #include "model.hpp"
 #include "netcdf_export.hpp"
 #include "output_file.hpp"
-#include "snapshots_svg.hpp"
+#include "picture_command.hpp"
 #include "srf_export.hpp"
 #include "summary_table.hpp"
 #include "text_format.hpp"
@@ -32,9 +32,6 @@
 namespace {
 
 using namespace rate::inspect;
-
-constexpr int exit_bad_input = 1;
-constexpr int exit_bad_usage = 2;
 
 // The file's bytes for the warnings and hints; empty when it cannot be read,
 // which the load reports in its own words.
@@ -205,11 +202,15 @@ int export_model(const Options& options, const rate::Grid& grid,
     return 0;
 }
 
-int snapshots(const Options& options, const rate::Grid& grid) {
-    return write_output(options.output, render_snapshots(compute_windows(grid), options.input));
-}
-
 int run(const Options& options) {
+    switch (options.command) {
+        case Command::snapshots:
+        case Command::final_slip:
+        case Command::moment_rate:
+            return draw_picture(options, [&] { return load(options); });
+        default:
+            break;
+    }
     // A mistake in the description is found before the rate file is read.
     std::optional<FaultDescription> fault;
     if (options.fault) {
@@ -225,10 +226,10 @@ int run(const Options& options) {
             return check(options, *grid);
         case Command::summary:
             return summary(options, *grid, fault);
-        case Command::snapshots:
-            return snapshots(options, *grid);
         case Command::exports:
             return export_model(options, *grid, fault);
+        default:
+            break;
     }
     return exit_bad_usage;
 }

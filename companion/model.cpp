@@ -51,6 +51,30 @@ FinalSlip final_slip(const Grid& grid, std::int32_t il, std::int32_t iw) noexcep
     return {std::sqrt(u.u35_m * u.u35_m + u.u125_m * u.u125_m), direction_of(u.u35_m, u.u125_m)};
 }
 
+double rupture_onset_s(const Grid& grid, std::int32_t il, std::int32_t iw,
+                       double sample_interval_s) noexcept {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const double final = final_slip(grid, il, iw).slip_m;
+    if (!(final > 0.0) || !std::isfinite(final)) return none;
+    const double share = onset_share * final;
+    double u35 = 0.0;
+    double u125 = 0.0;
+    double before = 0.0;  // the slip reached by the window before
+    for (std::int32_t n = 1; n <= window_count; ++n) {
+        const ComponentSlip u = component_slip(grid, n, il, iw);
+        u35 += u.u35_m;
+        u125 += u.u125_m;
+        const double reached = std::sqrt(u35 * u35 + u125 * u125);
+        // before < share <= reached, so the fraction lies in (0, 1].
+        if (reached >= share) {
+            const double fraction = (share - before) / (reached - before);
+            return window_time_s(n - 1, sample_interval_s) + fraction * sample_interval_s;
+        }
+        before = reached;
+    }
+    return none;  // not reached: the last sum is the final slip
+}
+
 double subfault_area_m2(double subfault_length_km, double subfault_width_km) noexcept {
     return subfault_length_km * subfault_width_km * 1.0e6;
 }

@@ -18,6 +18,8 @@
 //     moment rate               moment of window n / sample interval
 //     M0, Mw                    sum over windows; (2/3) (log10 M0 - 9.1)
 //     moment of the final slip  sum of mu(depth) * area * final slip
+//     rupture onset             when the slip reached so far first passes
+//                               10 % of the final slip (below)
 //
 // Worked example, one subfault slipping in two windows: s35 = (2, 2) and
 // s125 = (0, -4) give u35 = (1, 1), u125 = (0, -2), U35 = 2, U125 = -2,
@@ -56,6 +58,20 @@ struct FinalSlip {
 FinalSlip final_slip(const Grid& grid, std::int32_t il, std::int32_t iw) noexcept;
 // U35 and U125: each component summed over the windows, signed.
 ComponentSlip total_component_slip(const Grid& grid, std::int32_t il, std::int32_t iw) noexcept;
+
+// Rupture onset (s): the time at which a subfault's slip first reaches 10 %
+// of its final slip. The slip reached by window n, the length of
+// (sum of u35, sum of u125) over windows 1 to n, is reached at the window's
+// time n * dt and grows linearly from the window before (nothing at t = 0),
+// so the onset falls within the window that crosses the share rather than on
+// whole windows: maps of it have smooth contours, not steps of dt. NaN where
+// the subfault never slips or a sum is not finite.
+//
+//     u35 = (0, 1, 4), u125 = 0, dt = 2 s: final slip 5, share 0.5, reached
+//     halfway through window 2 (0 -> 1): onset 3 s
+inline constexpr double onset_share = 0.1;
+double rupture_onset_s(const Grid& grid, std::int32_t il, std::int32_t iw,
+                       double sample_interval_s) noexcept;
 
 double subfault_area_m2(double subfault_length_km, double subfault_width_km) noexcept;
 double centre_depth_km(const FaultGeometry& geometry, std::int32_t iw) noexcept;

@@ -9,12 +9,12 @@ namespace rate::inspect {
 
 namespace {
 
-constexpr double panel_target = 300.0;  // px of a map's longer side
-constexpr double page_target = 1400.0;  // px of the panels' width at most
+constexpr double panel_target = 360.0;  // px of a map's longer side
+constexpr double page_target = 1500.0;  // px of the panels' width at most
 constexpr double column_gap = 24.0;     // room for two maps' end labels
 constexpr double row_gap = 12.0;
 constexpr double title_gap = 3.0;
-constexpr double arrow_spacing = 16.0;  // px between arrows at least
+constexpr double arrow_spacing = 24.0;  // px between arrows at least
 
 std::string heading_of(const SnapshotsInput& input) {
     return input.title + ": slip in each time window, and the final slip";
@@ -80,6 +80,7 @@ SnapshotsLayout snapshots_layout(const SnapshotsInput& input) {
     MapFrame frame{shape, 0.0, 0.0, cell.w, cell.h};
     layout.axes = map_axes(frame, input.geometry, measure);
     const MapAxes& axes = layout.axes;
+    layout.star_radius = std::clamp(0.9 * std::min(cell.w, cell.h), 5.0, 9.0);
 
     const double title_height = measure.measure("0", label_style).height();
     double column_width = frame.width();  // whole pixels, as the maps' corners must be
@@ -88,9 +89,12 @@ SnapshotsLayout snapshots_layout(const SnapshotsInput& input) {
             column_width, std::ceil(measure.measure(panel_title(input, n), label_style).width));
     }
     const auto count = static_cast<int>(windows.size());
-    const int columns = std::clamp(
+    const int most = std::clamp(
         static_cast<int>((page_target + column_gap) / (column_width + column_gap)), 1, count);
-    const int rows = (count + columns - 1) / columns;
+    const int rows = (count + most - 1) / most;
+    // As few columns as fill those rows, so that the last row is not left
+    // nearly empty: 12 panels in 3 rows of 4, not 5, 5 and 2.
+    const int columns = (count + rows - 1) / rows;
 
     const double axis_title = title_height + 6.0;  // a rotated axis title and its gap
     // Maps on whole pixels: cells on fractional edges would show seams between them.
@@ -193,8 +197,7 @@ void draw_snapshots(Canvas& canvas, const SnapshotsInput& input, const Snapshots
         draw_slip_cells(canvas, f, map.slip, key.scale.top);
         if (!key.scale.empty) draw_rake_arrows(canvas, f, map, *key.arrows);
         if (input.hypocentre) {
-            const double radius = std::clamp(0.9 * std::min(f.cell_w, f.cell_h), 5.0, 9.0);
-            draw_hypocentre(canvas, f, *input.hypocentre, radius);
+            draw_hypocentre(canvas, f, *input.hypocentre, layout.star_radius);
         }
         draw_map_axes(canvas, f, layout.axes, panel.sides);
         block_left = std::min(block_left, f.x);

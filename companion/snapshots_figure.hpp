@@ -46,6 +46,7 @@ struct SnapshotsLayout {
     Page page{0.0, 0.0};
     std::vector<SnapshotPanel> panels;
     MapAxes axes;
+    double star_radius = 0.0;  // of the hypocentre
     ColourKey window_key;
     ColourKey final_key;
     double along_title_y = 0.0;  // below the maps, and below the down-dip title

@@ -102,11 +102,17 @@ std::vector<std::int32_t> selected_windows(const WindowSelection& selection) {
 }
 
 WindowSelection default_window_selection(const std::vector<bool>& slips) {
-    std::int32_t last = 1;
+    std::int32_t first = 0;
+    std::int32_t last = 0;
     for (std::size_t n = 0; n < slips.size(); ++n) {
-        if (slips[n]) last = static_cast<std::int32_t>(n + 1);
+        if (!slips[n]) continue;
+        if (first == 0) first = static_cast<std::int32_t>(n + 1);
+        last = static_cast<std::int32_t>(n + 1);
     }
-    return {1, last, 1};
+    if (first == 0) return {1, 1, 1};
+    const std::int32_t count = last - first + 1;
+    const std::int32_t step = (count + default_window_count - 1) / default_window_count;
+    return {first, first + (last - first) / step * step, step};
 }
 
 }  // namespace rate::inspect

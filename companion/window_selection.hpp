@@ -48,8 +48,14 @@ const char* describe(SelectionError error) noexcept;
 // The windows chosen, in increasing order.
 std::vector<std::int32_t> selected_windows(const WindowSelection& selection);
 
-// Without a choice: from window 1 to the last window in which anything slips
-// (window 1 alone when nothing does); `slips[n - 1]` says whether window n does.
+// Without a choice: from the first window in which anything slips to the
+// last (window 1 alone when nothing does), in the smallest step that keeps
+// to default_window_count panels, ending on a window shown; `slips[n - 1]`
+// says whether window n does.
+//
+//     slips in windows 1 to 31  ->  1-31:3   (11 windows)
+//     slips in windows 3 to 12  ->  3-12     (10 windows)
+inline constexpr std::int32_t default_window_count = 11;  // with the final slip, 3 rows of 4
 WindowSelection default_window_selection(const std::vector<bool>& slips);
 
 }  // namespace rate::inspect

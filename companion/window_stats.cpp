@@ -2,9 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <new>
-#include <optional>
-#include <utility>
 
 namespace rate::inspect {
 
@@ -63,23 +60,6 @@ WindowStats total_stats(const std::vector<WindowStats>& stats) {
     total.mean_rake = total.slip_sum != 0.0 ? weighted_rake / total.slip_sum
                                             : std::numeric_limits<double>::quiet_NaN();
     return total;
-}
-
-WindowTables peak_slip_table(const std::vector<WindowTables>& windows) {
-    const GridShape shape = windows.empty() ? GridShape{0, 0} : windows.front().shape();
-    std::optional<WindowTables> allocated = WindowTables::allocate(shape);
-    if (!allocated) throw std::bad_alloc();
-    WindowTables peak = std::move(*allocated);
-    for (const WindowTables& tables : windows) {
-        for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-            for (std::int32_t il = 1; il <= shape.nl; ++il) {
-                // A NaN slip stays visible as NaN rather than being overtaken.
-                const double slip = tables.slip(il, iw);
-                if (slip > peak.slip(il, iw) || std::isnan(slip)) peak.slip(il, iw) = slip;
-            }
-        }
-    }
-    return peak;
 }
 
 }  // namespace rate::inspect

@@ -33,7 +33,4 @@ std::vector<WindowStats> window_stats(const std::vector<WindowTables>& windows);
 // rake weighted by all slip, the sum of all slip.
 WindowStats total_stats(const std::vector<WindowStats>& stats);
 
-// Each subfault's largest slip over all windows, in a table shaped like a window's.
-WindowTables peak_slip_table(const std::vector<WindowTables>& windows);
-
 }  // namespace rate::inspect

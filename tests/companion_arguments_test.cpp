@@ -128,6 +128,39 @@ const Accepted accepted[] = {
               o.format = ExportFormat::fsp;
               o.fault = "f.toml";
           })},
+    {"final_slip_defaults", {"final-slip"}, options(Command::final_slip, "final-slip.svg")},
+    {"moment_rate_defaults", {"moment-rate"}, options(Command::moment_rate, "moment-rate.svg")},
+    {"snapshots_every_option",
+     {"snapshots", "model.dat", "-o", "out/Slip.PDF", "--fault", "f.toml", "--windows", "1-40:3",
+      "--max", "2.5", "--final-max=6"},
+     with(options(Command::snapshots, "out/Slip.PDF"),
+          [](Options& o) {
+              o.input = "model.dat";
+              o.fault = "f.toml";
+              o.picture_format = rate::inspect::FigureFormat::pdf;
+              o.windows = rate::inspect::WindowSelection{1, 40, 3};
+              o.window_max_m = 2.5;
+              o.final_max_m = 6.0;
+          })},
+    // final-slip's --max caps its one map, the final slip.
+    {"final_slip_max",
+     {"final-slip", "-o", "slip.png", "--max", "4"},
+     with(options(Command::final_slip, "slip.png"),
+          [](Options& o) {
+              o.picture_format = rate::inspect::FigureFormat::png;
+              o.final_max_m = 4.0;
+          })},
+    {"picture_to_standard_output_is_svg",
+     {"moment-rate", "-o", "-"},
+     options(Command::moment_rate, "-")},
+    {"picture_to_standard_output_as_png",
+     {"final-slip", "-o", "-", "--format", "png"},
+     with(options(Command::final_slip, "-"),
+          [](Options& o) { o.picture_format = rate::inspect::FigureFormat::png; })},
+    {"format_agreeing_with_the_extension",
+     {"moment-rate", "-o", "rate.pdf", "--format=pdf"},
+     with(options(Command::moment_rate, "rate.pdf"),
+          [](Options& o) { o.picture_format = rate::inspect::FigureFormat::pdf; })},
 };
 
 class Accepts : public InspectArguments, public ::testing::WithParamInterface<Accepted> {};
@@ -149,9 +182,13 @@ TEST_P(Accepts, TheOptionsItWasGiven) {
     EXPECT_EQ(o.area, e.area);
     EXPECT_EQ(o.fault, e.fault);
     EXPECT_EQ(o.format, e.format);
+    EXPECT_EQ(o.picture_format, e.picture_format);
     EXPECT_EQ(o.one_component, e.one_component);
     EXPECT_EQ(o.srf_version_1, e.srf_version_1);
     EXPECT_EQ(o.srf_plane, e.srf_plane);
+    EXPECT_EQ(o.windows, e.windows);
+    EXPECT_EQ(o.window_max_m, e.window_max_m);
+    EXPECT_EQ(o.final_max_m, e.final_max_m);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Accepts, ::testing::ValuesIn(accepted),
@@ -261,7 +298,7 @@ const Refused refused[] = {
      "usage: rate-inspect convert [OPTIONS] [FILE]"},
     {"output_without_name",
      {"snapshots", "-o"},
-     "--output: 1 required FILE.svg missing",
+     "--output: 1 required OUT missing",
      "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
     // One fault at a time: a description, or a one-layer fault.
     {"fault_and_rigidity",
@@ -309,6 +346,57 @@ const Refused refused[] = {
      {"export", "model.csv", "--format", "csv"},
      "the default output 'model.csv' is FILE itself, which it would replace; name another with -o",
      "usage: rate-inspect export [OPTIONS] [FILE]"},
+    // The extension chooses the format, so a picture's name must have one.
+    {"picture_of_another_extension",
+     {"final-slip", "model.dat", "-o", "slip.jpg"},
+     "--output: 'slip.jpg' needs the extension .svg, .pdf or .png, which chooses the format",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    {"picture_without_extension",
+     {"moment-rate", "-o", "rate"},
+     "--output: 'rate' needs the extension .svg, .pdf or .png, which chooses the format",
+     "usage: rate-inspect moment-rate [OPTIONS] [FILE]"},
+    // The default name is a picture's too: the check is on what is written.
+    {"format_against_the_default_name",
+     {"snapshots", "--format", "png"},
+     "--format: png disagrees with --output 'snapshots.svg'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"format_unknown",
+     {"final-slip", "-o", "-", "--format", "jpg"},
+     "--format: jpg not in {svg,pdf,png}",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    {"windows_beyond_the_last",
+     {"snapshots", "--windows", "1-48"},
+     "--windows: window out of range at character 3 of '1-48'; give A, A-B or A-B:S with "
+     "windows from 1 to 47",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"windows_backwards",
+     {"snapshots", "--windows=9-3"},
+     "--windows: the last window comes before the first at character 3 of '9-3'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"windows_of_no_step",
+     {"snapshots", "--windows", "1-9:0"},
+     "--windows: the step must be at least 1 at character 5 of '1-9:0'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"windows_for_final_slip",
+     {"final-slip", "model.dat", "--windows", "1-3"},
+     "The following arguments were not expected: 1-3 --windows",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    {"final_max_for_final_slip",
+     {"final-slip", "model.dat", "--final-max", "3"},
+     "The following arguments were not expected: 3 --final-max",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    {"max_of_zero",
+     {"snapshots", "--max", "0"},
+     "--max: needs a positive number, not '0'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"max_for_moment_rate",
+     {"moment-rate", "model.dat", "--max", "3"},
+     "The following arguments were not expected: 3 --max",
+     "usage: rate-inspect moment-rate [OPTIONS] [FILE]"},
+    {"fault_without_name",
+     {"final-slip", "--fault="},
+     "--fault: 1 required F.toml missing",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
 };
 
 class Refuses : public InspectArguments, public ::testing::WithParamInterface<Refused> {};
@@ -347,10 +435,17 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
         {"summary",
          {"-h,--help", "--grid ROWSxCOLUMNS", "--csv", "--rigidity PA", "--area M2",
           "--fault F.toml"}},
-        {"snapshots", {"-h,--help", "-o,--output FILE.svg", "--grid ROWSxCOLUMNS"}},
         {"export",
          {"-h,--help", "--format csv|netcdf|srf|fsp", "-o,--output OUT", "--fault F.toml",
           "--grid ROWSxCOLUMNS", "--one-component", "--srf-version 1.0|2.0", "--no-plane"}},
+        {"snapshots",
+         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
+          "--windows A-B[:S]", "--max M", "--final-max M"}},
+        {"final-slip",
+         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
+          "--max M"}},
+        {"moment-rate",
+         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F"}},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);
@@ -365,8 +460,8 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
     }
     const Parsed top = parse_arguments({"-h"});
     ASSERT_EQ(top.action, Parsed::Action::help);
-    for (const char* word :
-         {"convert", "check", "summary", "snapshots", "export", "--version", "-h,--help"})
+    for (const char* word : {"convert", "check", "summary", "snapshots", "final-slip",
+                             "moment-rate", "export", "--version", "-h,--help"})
         EXPECT_NE(top.text.find(word), std::string::npos) << word;
     const Parsed version = parse_arguments({"--version"});
     EXPECT_EQ(version.action, Parsed::Action::version);

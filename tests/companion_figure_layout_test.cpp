@@ -196,7 +196,7 @@ void check_items(const RenderResult& result, const Page& page) {
     }
 }
 
-const ByteWriter discard = [](const unsigned char*, std::size_t) { return true; };
+const ByteWriter discard = [](std::string_view) { return true; };
 
 TEST_P(FigureLayout, NothingOverlapsAndEverythingIsOnThePage) {
     const TinyModel m = GetParam().model();

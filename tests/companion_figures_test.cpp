@@ -88,9 +88,16 @@ void add_bar(std::vector<Spot>& spots, const std::string& what, const Box& bar, 
     }
 }
 
-void add_star(std::vector<Spot>& spots, const MapFrame& f) {
+// The star is open: its lines meet in the point at the top, and its middle
+// shows the subfault beneath (no slip there in the tiny model).
+void add_star(std::vector<Spot>& spots, const MapFrame& f, double radius, bool middle) {
     const Box c = f.cell(rate::testing::tiny_hypocentre.w, rate::testing::tiny_hypocentre.l);
-    spots.push_back({"hypocentre star", c.x + c.w / 2, c.y + c.h / 2, Expect::bright});
+    const double x = c.x + c.w / 2;
+    const double y = c.y + c.h / 2;
+    spots.push_back({"hypocentre star, its top point", x, y - radius + 1.5, Expect::dark});
+    if (middle) {
+        spots.push_back({"hypocentre star, the cell in its middle", x, y + 0.5, Expect::level, 0});
+    }
 }
 
 struct Drawn {
@@ -102,8 +109,8 @@ struct Drawn {
 Drawn draw(const PixelCase& c, FigureFormat format) {
     const rate::testing::TinyModel model = rate::testing::tiny_model(c.with_fault);
     Drawn d{};
-    const ByteWriter write = [&d](const unsigned char* data, std::size_t size) {
-        d.bytes.append(reinterpret_cast<const char*>(data), size);
+    const ByteWriter write = [&d](std::string_view bytes) {
+        d.bytes.append(bytes);
         return true;
     };
     std::vector<Spot>& s = d.spots;
@@ -132,7 +139,7 @@ Drawn draw(const PixelCase& c, FigureFormat format) {
             add_axes(s, last.box());
             add_bar(s, "windows' colour bar", layout.window_bar, true);
             add_bar(s, "final slip's colour bar", layout.final_bar, false);
-            if (c.with_fault) add_star(s, w2);
+            if (c.with_fault) add_star(s, w2, layout.star_radius, true);
             EXPECT_TRUE(write_snapshots_figure(model.snapshots, format, write).ok);
             break;
         }
@@ -148,7 +155,8 @@ Drawn draw(const PixelCase& c, FigureFormat format) {
             add_axes(s, f.box());
             add_bar(s, "colour bar", layout.bar, false);
             if (c.with_fault) {
-                add_star(s, f);
+                // The 3 s contour runs through the star's middle (column L3's centre).
+                add_star(s, f, layout.star_radius, false);
                 // The 4 s line runs down the middle of column L4, through cold cells.
                 s.push_back({"4 s onset contour", f.px(3.5) - 0.5, f.py(1.0), Expect::bright});
             }
@@ -318,8 +326,8 @@ TEST(FigureLegibility, TextOfTheExampleIsAtLeastElevenPixels) {
     for (const Drawing& drawing : drawings) {
         SCOPED_TRACE(drawing.name);
         std::string bytes;
-        const RenderResult result = drawing.render([&](const unsigned char* data, std::size_t n) {
-            bytes.append(reinterpret_cast<const char*>(data), n);
+        const RenderResult result = drawing.render([&](std::string_view more) {
+            bytes.append(more);
             return true;
         });
         ASSERT_TRUE(result.ok) << result.error;

@@ -215,6 +215,8 @@ TEST(InspectCommandLine, EveryCommandTakesTheGrid) {
                                                  {"summary"},
                                                  {"summary", "--csv"},
                                                  {"snapshots", "-o", "-"},
+                                                 {"final-slip", "-o", "-"},
+                                                 {"moment-rate", "-o", "-"},
                                                  {"convert", "-o", "-"}}) {
         std::vector<std::string> with_grid = args;
         with_grid.insert(with_grid.end(), {"small.dat", "--grid", "2x3"});
@@ -271,35 +273,6 @@ TEST(InspectCommandLine, FollowsTheConventions) {
             }
         }
     }
-}
-
-}  // namespace
-
-namespace {
-
-// The picture stands alone: no script and nothing fetched from elsewhere,
-// whichever file it goes to; a file it cannot write is bad input.
-TEST(InspectCommandLine, WritesAStandaloneSvgWhereAsked) {
-    TempDir dir;
-    write_model(dir);
-    const auto r =
-        run_program(RATE_INSPECT_PATH, {"snapshots", "model.dat", "-o", "-"}, dir.path());
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.out.starts_with("<?xml")) << r.out.substr(0, 100);
-    EXPECT_TRUE(r.out.ends_with("</svg>\n"));
-    EXPECT_EQ(r.out.find("<script"), std::string::npos);
-    EXPECT_EQ(r.out.find("href"), std::string::npos);
-    EXPECT_EQ(r.out.find("url(http"), std::string::npos);
-    EXPECT_NE(r.out.find(">window 47<"), std::string::npos);
-
-    const auto to_file = run_program(RATE_INSPECT_PATH, {"snapshots", "model.dat"}, dir.path());
-    EXPECT_EQ(to_file.status, 0) << to_file.err;
-    EXPECT_EQ(rate::testing::read_file(dir / "snapshots.svg"), r.out);
-
-    const auto refused =
-        run_program(RATE_INSPECT_PATH, {"snapshots", "model.dat", "-o", "no/such.svg"}, dir.path());
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "rate-inspect: cannot write no/such.svg: No such file or directory\n");
 }
 
 }  // namespace

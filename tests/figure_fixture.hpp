@@ -1,7 +1,6 @@
 #pragma once
-// Inputs of the pictures, made the way the companion's model will make them
-// from a rate file and a fault description; a stand-in for the model in the
-// tests, built from formats.md's definitions.
+// Inputs of the pictures: the bundled example's, made by the companion's
+// model, and a tiny model set by hand.
 
 #include <rate/grid.hpp>
 #include <string>

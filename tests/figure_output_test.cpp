@@ -1,24 +1,19 @@
 // How a picture leaves the program: the extension chooses the format, the
-// bytes are that format's, a writer that refuses stops the drawing with an
-// error, and a file appears at its path only once it is whole.
+// bytes are that format's, and a writer that refuses stops the drawing with
+// an error.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "figure_file.hpp"
 #include "figure_surface.hpp"
 #include "test_support.hpp"
 
 namespace {
 
 using namespace rate::inspect;
-using rate::testing::TempDir;
 
 TEST(FigureFormat, ChosenByTheExtensionOnly) {
     struct Case {
@@ -69,11 +64,10 @@ class FigureRender : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(FigureRender, WritesThatFormatsBytes) {
     std::string bytes;
     const RenderResult result =
-        render_figure(GetParam().format, {120, 40}, draw_something,
-                      [&](const unsigned char* data, std::size_t size) {
-                          bytes.append(reinterpret_cast<const char*>(data), size);
-                          return true;
-                      });
+        render_figure(GetParam().format, {120, 40}, draw_something, [&](std::string_view more) {
+            bytes.append(more);
+            return true;
+        });
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(bytes.substr(0, GetParam().magic.size()), GetParam().magic);
     // The text was placed, in the canvas's units.
@@ -84,9 +78,8 @@ TEST_P(FigureRender, WritesThatFormatsBytes) {
 
 TEST_P(FigureRender, AWriterThatRefusesIsAnError) {
     int calls = 0;
-    const RenderResult result =
-        render_figure(GetParam().format, {120, 40}, draw_something,
-                      [&](const unsigned char*, std::size_t) { return ++calls > 100; });
+    const RenderResult result = render_figure(GetParam().format, {120, 40}, draw_something,
+                                              [&](std::string_view) { return ++calls > 100; });
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.empty());
     EXPECT_GT(calls, 0);
@@ -95,7 +88,7 @@ TEST_P(FigureRender, AWriterThatRefusesIsAnError) {
 TEST_P(FigureRender, AWriterThatThrowsIsAnError) {
     const RenderResult result =
         render_figure(GetParam().format, {120, 40}, draw_something,
-                      [](const unsigned char*, std::size_t) -> bool { throw std::bad_alloc(); });
+                      [](std::string_view) -> bool { throw std::bad_alloc(); });
     EXPECT_FALSE(result.ok);
 }
 
@@ -116,82 +109,18 @@ std::pair<int, int> png_size(const std::string& png) {
 TEST(FigureRender, PngScaleMultipliesThePixelsNotTheLayout) {
     for (double scale : {1.0, 2.0}) {
         std::string bytes;
-        const RenderResult result =
-            render_figure(FigureFormat::png, {120.5, 40}, draw_something,
-                          [&](const unsigned char* data, std::size_t size) {
-                              bytes.append(reinterpret_cast<const char*>(data), size);
-                              return true;
-                          },
-                          {scale, {}});
+        const RenderResult result = render_figure(FigureFormat::png, {120.5, 40}, draw_something,
+                                                  [&](std::string_view more) {
+                                                      bytes.append(more);
+                                                      return true;
+                                                  },
+                                                  {scale, {}});
         ASSERT_TRUE(result.ok);
         const std::pair<int, int> pixels{static_cast<int>(std::ceil(120.5 * scale)),
                                          static_cast<int>(40 * scale)};
         EXPECT_EQ(png_size(bytes), pixels);
         EXPECT_EQ(result.items.at(0).box.x, 40);
     }
-}
-
-std::vector<std::string> names_in(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-const auto hello = [](const ByteWriter& write) {
-    const std::string text = "hello";
-    return write(reinterpret_cast<const unsigned char*>(text.data()), text.size())
-               ? std::string()
-               : std::string("refused");
-};
-
-TEST(FigureFile, AppearsWholeWithTheUsualPermissions) {
-    TempDir dir;
-    const mode_t old_mask = ::umask(022);
-    const FileWriteResult result = write_file_whole((dir / "slip.svg").string(), hello);
-    ::umask(old_mask);
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(rate::testing::read_file(dir / "slip.svg"), "hello");
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"slip.svg"});
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "slip.svg").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
-}
-
-TEST(FigureFile, AFailedDrawingLeavesTheOldFileAndNoTemporary) {
-    TempDir dir;
-    rate::testing::write_file(dir / "slip.png", "old picture");
-    const FileWriteResult result =
-        write_file_whole((dir / "slip.png").string(), [](const ByteWriter& write) {
-            const unsigned char half[] = {1, 2, 3};
-            write(half, sizeof half);
-            return std::string("out of memory");
-        });
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("slip.png"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("out of memory"), std::string::npos) << result.error;
-    EXPECT_EQ(rate::testing::read_file(dir / "slip.png"), "old picture");
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"slip.png"});
-}
-
-TEST(FigureFile, AMissingFolderIsAnErrorThatNamesThePath) {
-    TempDir dir;
-    const std::string path = (dir / "no/such/slip.pdf").string();
-    const FileWriteResult result = write_file_whole(path, hello);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error.rfind("cannot write " + path + ": ", 0), 0u) << result.error;
-    EXPECT_TRUE(names_in(dir.path()).empty());
-}
-
-TEST(FigureFile, ABareNameLandsInTheWorkingFolder) {
-    TempDir dir;
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    const FileWriteResult result = write_file_whole("slip.svg", hello);
-    std::filesystem::current_path(previous);
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"slip.svg"});
 }
 
 }  // namespace

@@ -2,18 +2,15 @@
 // which LeakSanitizer reports; both libraries offer to release them, which
 // keeps leak checking on for everything else.
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+
+#include "figure_canvas.hpp"
 
 namespace {
 
 class FontCleanup : public ::testing::Environment {
 public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
+    void TearDown() override { rate::inspect::release_font_caches(); }
 };
 
 // gtest owns the environment once it is added.

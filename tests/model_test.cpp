@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <rate/grid.hpp>
 #include <string>
@@ -251,5 +252,71 @@ TEST(Model, RowsBelowTheLastLayerHaveNoRigidity) {
     EXPECT_EQ(terms.rigidity_pa[1], 1.0);  // at 3 km exactly: the layer above
     EXPECT_TRUE(std::isnan(terms.rigidity_pa[2]));
 }
+
+// Rupture onset of one subfault from its series of component slips (m) in
+// windows 1, 2, ...; later windows slip nothing.
+struct OnsetCase {
+    const char* name;
+    std::vector<double> u35;
+    std::vector<double> u125;
+    double dt;
+    double onset;  // NaN: none
+};
+
+void PrintTo(const OnsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+const OnsetCase onset_cases[] = {
+    // All the slip in window 3 (2 to 3 s): a tenth of the way through it.
+    {"slip_in_one_window", {0, 0, 2, 0}, {0, 0, 0, 0}, 1.0, 2.1},
+    {"time_scales_with_the_interval", {0, 0, 2, 0}, {0, 0, 0, 0}, 0.25, 0.525},
+    {"halfway_through_the_window", {0, 1, 4}, {0, 0, 0}, 2.0, 3.0},
+    // 0.3 m reached by window 2, 10 m by window 3: 0.7 of the 9.7 to go.
+    {"from_what_was_reached_before", {0.1, 0.2, 9.7}, {0, 0, 0}, 1.0, 2.0 + 0.7 / 9.7},
+    // 1 of 10 is exactly the share, at the end of window 1.
+    {"exactly_the_share", {1, 9}, {0, 0}, 0.5, 0.5},
+    {"both_components", {0, 0.3}, {0, 0.4}, 1.0, 1.1},
+    // Slip that goes back and forth: the sum of lengths would reach 10 %
+    // in window 2, the vector sum only in window 3, from 0.
+    {"vector_sum_not_sum_of_lengths", {0.06, -0.06, 1}, {0, 0, 0}, 1.0, 2.1},
+    {"backwards_slip_counts_by_length", {-1, -9}, {0, 0}, 1.0, 1.0},
+    {"in_the_last_window",
+     [] {
+         std::vector<double> u(47, 0.0);
+         u.back() = 1.0;
+         return u;
+     }(),
+     {},
+     1.0,
+     46.1},
+    {"never_slips", {0, 0, 0}, {0, 0, 0}, 1.0, nan},
+    {"slip_undone", {1, -1}, {0, 0}, 1.0, nan},
+    {"not_a_number", {nan, 1}, {0, 0}, 1.0, nan},
+    {"infinite", {inf, 1}, {0, 0}, 1.0, nan},
+};
+
+class RuptureOnset : public ::testing::TestWithParam<OnsetCase> {};
+
+TEST_P(RuptureOnset, IsWhereTheSlipReachedCrossesTenPercent) {
+    const OnsetCase& c = GetParam();
+    Grid g = grid_of({1, 1});
+    for (std::size_t n = 0; n < c.u35.size(); ++n)
+        g.slp35(static_cast<std::int32_t>(n + 2), 1, 1) = 2.0 * c.u35[n];
+    for (std::size_t n = 0; n < c.u125.size(); ++n)
+        g.slp125(static_cast<std::int32_t>(n + 2), 1, 1) = 2.0 * c.u125[n];
+    const double onset = rate::inspect::rupture_onset_s(g, 1, 1, c.dt);
+    if (std::isnan(c.onset)) {
+        EXPECT_TRUE(std::isnan(onset)) << onset;
+    } else {
+        EXPECT_NEAR(onset, c.onset, 1e-12);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, RuptureOnset, ::testing::ValuesIn(onset_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -70,6 +70,20 @@ bool have_pdftoppm() {
     return !on_path({"pdftoppm"}).empty();
 }
 
+bool have_pdftotext() {
+    return !on_path({"pdftotext"}).empty();
+}
+
+std::optional<std::string> pdf_text(const std::filesystem::path& pdf, std::string& error) {
+    const RunResult run =
+        run_limited(on_path({"pdftotext"}), {pdf.string(), "-"}, pdf.parent_path());
+    if (run.status != 0) {
+        error = run.err;
+        return std::nullopt;
+    }
+    return run.out;
+}
+
 std::optional<Image> chromium_screenshot(const std::filesystem::path& svg, int width, int height,
                                          std::string& error) {
     const std::filesystem::path dir = svg.parent_path();

@@ -26,6 +26,7 @@ Image decode_png(const std::string& bytes);
 // RATE_CHROMIUM, or chromium on the PATH; empty when there is none.
 std::string find_chromium();
 bool have_pdftoppm();
+bool have_pdftotext();
 
 // The SVG at `svg` as Chromium shows it in a window of width x height; the
 // error output of the run on failure.
@@ -33,6 +34,9 @@ std::optional<Image> chromium_screenshot(const std::filesystem::path& svg, int w
                                          std::string& error);
 // The first page of the PDF at `pdf` at 72 dots per inch: a point a pixel.
 std::optional<Image> pdf_page(const std::filesystem::path& pdf, std::string& error);
+
+// The text of the PDF at `pdf` as pdftotext reads it, words in reading order.
+std::optional<std::string> pdf_text(const std::filesystem::path& pdf, std::string& error);
 
 // The viridis level nearest to `colour`, and how far it is (largest channel difference).
 struct NearestLevel {

@@ -84,12 +84,25 @@ TEST(WindowSelection, SelectsFromFirstInStepsUpToLast) {
               (V{INT32_MAX - 1}));
 }
 
-TEST(WindowSelection, DefaultRunsToTheLastWindowThatSlips) {
+// The windows that slip, in at most eleven panels that end on a window shown.
+TEST(WindowSelection, DefaultSpansTheWindowsThatSlip) {
     using rate::inspect::default_window_selection;
+    const auto slipping = [](std::size_t first, std::size_t last) {
+        std::vector<bool> slips(47, false);
+        for (std::size_t n = first; n <= last; ++n)
+            slips[n - 1] = true;
+        return slips;
+    };
     EXPECT_EQ(default_window_selection({}), (WindowSelection{1, 1, 1}));
     EXPECT_EQ(default_window_selection({false, false}), (WindowSelection{1, 1, 1}));
+    // A quiet window between two that slip is still shown.
     EXPECT_EQ(default_window_selection({false, true, false, true, false}),
-              (WindowSelection{1, 4, 1}));
+              (WindowSelection{2, 4, 1}));
+    EXPECT_EQ(default_window_selection(slipping(3, 13)), (WindowSelection{3, 13, 1}));
+    // Twelve windows take a step of 2; the last, 14, is not on it.
+    EXPECT_EQ(default_window_selection(slipping(3, 14)), (WindowSelection{3, 13, 2}));
+    EXPECT_EQ(default_window_selection(slipping(1, 31)), (WindowSelection{1, 31, 3}));
+    EXPECT_EQ(default_window_selection(slipping(1, 47)), (WindowSelection{1, 46, 5}));
 }
 
 }  // namespace

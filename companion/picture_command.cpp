@@ -1,0 +1,132 @@
+#include "picture_command.hpp"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fault_description.hpp"
+#include "output_file.hpp"
+#include "picture_inputs.hpp"
+
+namespace rate::inspect {
+
+namespace {
+
+// The moment needs the subfaults' sizes and the rigidity, and, when the
+// rigidity changes with depth, the dip and top depth that place each row;
+// require() has checked all that. Any other key may be missing, and the
+// stand-ins below then change nothing.
+MomentTerms moment_terms_of(const FaultDescription& d) {
+    const FaultGeometry geometry{d.grid,
+                                 d.strike_deg.value_or(0.0),
+                                 d.dip_deg.value_or(90.0),
+                                 d.subfault_length_km.value(),
+                                 d.subfault_width_km.value(),
+                                 d.top_depth_km.value_or(0.0)};
+    return moment_terms(geometry, d.rigidity_pa.value());
+}
+
+struct Lent {
+    PictureFault fault;
+    std::vector<std::string> notes;
+    std::optional<FaultError> error;  // a key the picture cannot do without
+};
+
+Lent lend(const FaultDescription& d, Command command) {
+    Lent lent;
+    if (command == Command::moment_rate) {
+        lent.error = require(d, Needs{.times = true, .moment = true});
+        if (!lent.error) {
+            lent.fault.sample_interval_s = d.sample_interval_s;
+            lent.fault.moment = moment_terms_of(d);
+        }
+        return lent;
+    }
+    if (const auto missing = require(d, Needs{.positions = true})) {
+        lent.notes.push_back(missing->message + "; the maps show W and L, not km");
+    } else {
+        lent.fault.geometry = d.geometry();
+        lent.fault.hypocentre = SubfaultIndex{d.hypocentre_w.value(), d.hypocentre_l.value()};
+    }
+    if (const auto missing = require(d, Needs{.times = true})) {
+        lent.notes.push_back(missing->message + (command == Command::snapshots
+                                                     ? "; the panels show no times"
+                                                     : "; no rupture-onset contours"));
+    } else {
+        lent.fault.sample_interval_s = d.sample_interval_s;
+    }
+    return lent;
+}
+
+int write_picture(const Options& options,
+                  const std::function<RenderResult(const ByteWriter&)>& render) {
+    OutputFile out(options.output);
+    if (!out.open()) {
+        std::fprintf(stderr, "rate-inspect: %s\n", out.error().c_str());
+        return exit_bad_input;
+    }
+    const RenderResult result = render([&out](std::string_view bytes) { return out.write(bytes); });
+    if (!result.ok) {
+        const std::string error =
+            out.failed() ? out.error() : "cannot write " + options.output + ": " + result.error;
+        out.abort();
+        std::fprintf(stderr, "rate-inspect: %s\n", error.c_str());
+        return exit_bad_input;
+    }
+    if (!out.commit()) {
+        std::fprintf(stderr, "rate-inspect: %s\n", out.error().c_str());
+        return exit_bad_input;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int draw_picture(const Options& options, const std::function<std::optional<Grid>()>& load) {
+    PictureFault fault;
+    if (options.fault) {
+        const ParsedFault parsed = load_fault_description(*options.fault);
+        std::optional<FaultError> error = parsed.error;
+        if (!error) error = check_grid_agrees(*parsed.description, options.shape);
+        Lent lent;
+        if (!error) {
+            lent = lend(*parsed.description, options.command);
+            error = lent.error;
+        }
+        if (error) {
+            std::fprintf(stderr, "%s\n", error->message.c_str());
+            return exit_bad_usage;
+        }
+        for (const std::string& note : lent.notes)
+            std::fprintf(stderr, "%s\n", note.c_str());
+        fault = lent.fault;
+    }
+
+    const std::optional<Grid> grid = load();
+    if (!grid) return exit_bad_input;
+    const std::vector<WindowTables> windows = compute_windows(*grid);
+    const ModelView model{options.input, *grid, windows};
+    const FigureFormat format = options.picture_format;
+    int status = exit_bad_usage;
+    if (options.command == Command::snapshots) {
+        const SnapshotsInput input = snapshots_input(model, fault, options.windows,
+                                                     options.window_max_m, options.final_max_m);
+        status = write_picture(options, [&](const ByteWriter& write) {
+            return write_snapshots_figure(input, format, write);
+        });
+    } else if (options.command == Command::final_slip) {
+        const FinalSlipInput input = final_slip_input(model, fault, options.final_max_m);
+        status = write_picture(options, [&](const ByteWriter& write) {
+            return write_final_slip_figure(input, format, write);
+        });
+    } else if (options.command == Command::moment_rate) {
+        const MomentRateInput input = moment_rate_input(model, fault);
+        status = write_picture(options, [&](const ByteWriter& write) {
+            return write_moment_rate_figure(input, format, write);
+        });
+    }
+    release_font_caches();  // the process ends next
+    return status;
+}
+
+}  // namespace rate::inspect
