@@ -20,7 +20,15 @@ std::int64_t count_of(const NumberToken& t) noexcept {
 
 }  // namespace
 
+// Blanks within the chunk go with no call per byte; a chunk's end means a
+// look at the next one.
 int FreeFormatReader::skip_blanks() noexcept {
+    const char* p = in_.next();
+    const char* const end = in_.chunk_end();
+    while (p != end && is_blank(static_cast<unsigned char>(*p)))
+        ++p;
+    in_.skip_to(p);
+    if (p != end) return static_cast<unsigned char>(*p);
     int c = in_.peek();
     while (is_blank(c)) {
         in_.advance();
@@ -31,7 +39,7 @@ int FreeFormatReader::skip_blanks() noexcept {
 
 // Returns the first byte of the next item, end_of_input, or lone_cr for a CR
 // that does not start a line end (it is consumed; its place is kept).
-int FreeFormatReader::skip_blanks_and_line_ends() noexcept {
+[[gnu::noinline]] int FreeFormatReader::skip_blanks_and_line_ends() noexcept {
     for (;;) {
         const int c = in_.peek();
         if (is_blank(c)) {
@@ -58,6 +66,11 @@ bool FreeFormatReader::at_line_end() noexcept {
 }
 
 void FreeFormatReader::skip_rest_of_line() noexcept {
+    if (in_.available() != 0 && *in_.next() == '\n') {
+        in_.advance();
+        start_line();
+        return;
+    }
     for (;;) {
         if (in_.available() == 0 && in_.refill() == end_of_input) return;
         const char* const next = in_.next();
@@ -71,7 +84,8 @@ void FreeFormatReader::skip_rest_of_line() noexcept {
     }
 }
 
-ReadFailure FreeFormatReader::fail(ReadFailure failure, TextPosition where) noexcept {
+[[gnu::cold, gnu::noinline]] ReadFailure FreeFormatReader::fail(ReadFailure failure,
+                                                                TextPosition where) noexcept {
     // Whatever the parse made of it, a read that failed is reported as such.
     if (in_.error() != 0) failure = ReadFailure::read_error;
     failure_position_ = where;
@@ -80,45 +94,63 @@ ReadFailure FreeFormatReader::fail(ReadFailure failure, TextPosition where) noex
 
 ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
     if (in_.at_end()) return fail(ReadFailure::read_start_end_of_file, here());
-    Item pending;
-    std::int64_t repeats = 0;  // destinations still owed to `pending`
+    NumberToken t;
+    Item pending;              // the latest item: its value or a null, and its count
+    std::int64_t repeats = 0;  // destinations still owed to it
     for (int i = 0; i < count; ++i) {
         if (in_.at_end()) return fail(ReadFailure::list_in_end_of_file, here());
         if (repeats > 0) {
             if (!pending.null) dest[i] = pending.value;
             --repeats;
+            // The comma after an item is its separator, unless the item
+            // still owes repetitions: then it belongs to the last of them.
+            if (skip_blanks() == ',' && repeats == 0) in_.advance();
+            continue;
+        }
+        int c = skip_blanks();
+        if (c == '\n' || c == '\r') c = skip_blanks_and_line_ends();
+        if (c == ',') {
+            in_.advance();
+            continue;
+        }
+        if (c == '/') {
+            in_.advance();
+            break;
+        }
+        if (c == end_of_input) return fail(ReadFailure::list_in_end_of_file, here());
+        if (c == lone_cr) return fail(ReadFailure::invalid_number, lone_cr_position_);
+
+        // Items never span lines, so the offset alone places a failure.
+        const std::int64_t start = in_.offset();
+        scan_number(in_, t);
+        if (t.any_digit && t.end <= NumberEnd::slash) {
+            // A number that a separator ends: the common case.
+            pending = {number_value(t), false, 1};
+            dest[i] = pending.value;
         } else {
-            const int c = skip_blanks_and_line_ends();
-            if (c == end_of_input) return fail(ReadFailure::list_in_end_of_file, here());
-            if (c == lone_cr) return fail(ReadFailure::invalid_number, lone_cr_position_);
-            if (c == ',') {
-                in_.advance();
-                continue;
+            if (const ReadFailure f = finish_item(t, start, pending); f != ReadFailure::none) {
+                return f;
             }
-            if (c == '/') {
-                in_.advance();
-                break;
-            }
-            if (ReadFailure f = read_item(pending); f != ReadFailure::none) return f;
             if (!pending.null) dest[i] = pending.value;
             repeats = pending.count - 1;
         }
-        // The comma after an item is its separator, unless the item still
-        // owes repetitions: then it belongs to the last of them.
-        if (skip_blanks() == ',' && repeats == 0) in_.advance();
+        // What ended the item is at the place, unless it was a CR LF.
+        if (t.end == NumberEnd::blank) {
+            if (skip_blanks() == ',' && repeats == 0) in_.advance();
+        } else if (t.end == NumberEnd::comma && repeats == 0) {
+            in_.advance();
+        }
     }
     skip_rest_of_line();
     if (in_.error() != 0) return fail(ReadFailure::read_error, here());
     return ReadFailure::none;
 }
 
-// One item: a number, a null, or a count and its asterisk followed by either.
-ReadFailure FreeFormatReader::read_item(Item& item) noexcept {
-    // Items never span lines, so the offset alone places a failure.
-    const std::int64_t start = in_.offset();
+// Any item but a number that a separator ends, scanned into `t` from
+// `start`: a count and what follows it, a null, a number that ends
+// elsewhere, or a failure.
+ReadFailure FreeFormatReader::finish_item(NumberToken& t, std::int64_t start, Item& item) noexcept {
     item = Item{};
-    NumberToken t;
-    scan_number(in_, t);
     bool after_count = false;
     if (t.end == NumberEnd::asterisk && !t.point && !t.exponent) {
         // More than 40 significant digits leave a scale.
@@ -134,17 +166,16 @@ ReadFailure FreeFormatReader::read_item(Item& item) noexcept {
     if (t.end == NumberEnd::bad_exponent) {
         return fail(ReadFailure::exponent_field, position_of(start));
     }
-    if (!t.any_digit) {
-        const bool null =
-            t.end == NumberEnd::comma || t.end == NumberEnd::slash ||
-            (after_count && (t.end == NumberEnd::blank || t.end == NumberEnd::line_feed ||
-                             (t.end == NumberEnd::carriage_return && at_line_end())));
-        if (!null) return fail(ReadFailure::invalid_number, position_of(start));
-        item.null = true;
+    if (t.any_digit) {
+        if (t.end == NumberEnd::high_byte) return fail(ReadFailure::invalid_number, here());
+        item.value = number_value(t);
         return ReadFailure::none;
     }
-    if (t.end == NumberEnd::high_byte) return fail(ReadFailure::invalid_number, here());
-    item.value = number_value(t);
+    const bool null = t.end == NumberEnd::comma || t.end == NumberEnd::slash ||
+                      (after_count && (t.end == NumberEnd::blank || t.end == NumberEnd::line_feed ||
+                                       (t.end == NumberEnd::carriage_return && at_line_end())));
+    if (!null) return fail(ReadFailure::invalid_number, position_of(start));
+    item.null = true;
     return ReadFailure::none;
 }
 

@@ -70,7 +70,8 @@ private:
     int skip_blanks_and_line_ends() noexcept;
     bool at_line_end() noexcept;
     void skip_rest_of_line() noexcept;
-    ReadFailure read_item(Item& item) noexcept;
+    [[gnu::noinline]] ReadFailure finish_item(NumberToken& t, std::int64_t start,
+                                              Item& item) noexcept;
     ReadFailure fail(ReadFailure failure, TextPosition where) noexcept;
 
     ChunkCursor in_;
