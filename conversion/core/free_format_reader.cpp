@@ -94,9 +94,11 @@ void FreeFormatReader::skip_rest_of_line() noexcept {
 
 ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
     if (in_.at_end()) return fail(ReadFailure::read_start_end_of_file, here());
-    NumberToken t;
+    NumberToken& t = token_;
     Item pending;              // the latest item: its value or a null, and its count
     std::int64_t repeats = 0;  // destinations still owed to it
+    constexpr int unknown = -3;
+    int c = unknown;  // the byte at the place, when the blanks before it are gone
     for (int i = 0; i < count; ++i) {
         if (in_.at_end()) return fail(ReadFailure::list_in_end_of_file, here());
         if (repeats > 0) {
@@ -105,20 +107,24 @@ ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
             // The comma after an item is its separator, unless the item
             // still owes repetitions: then it belongs to the last of them.
             if (skip_blanks() == ',' && repeats == 0) in_.advance();
+            c = unknown;
             continue;
         }
-        int c = skip_blanks();
-        if (c == '\n' || c == '\r') c = skip_blanks_and_line_ends();
-        if (c == ',') {
-            in_.advance();
-            continue;
+        if (c == unknown) c = skip_blanks();
+        if (static_cast<unsigned>(c - '0') > 9) {  // all but the commonest start of an item
+            if (c == '\n' || c == '\r') c = skip_blanks_and_line_ends();
+            if (c == ',') {
+                in_.advance();
+                c = unknown;
+                continue;
+            }
+            if (c == '/') {
+                in_.advance();
+                break;
+            }
+            if (c == end_of_input) return fail(ReadFailure::list_in_end_of_file, here());
+            if (c == lone_cr) return fail(ReadFailure::invalid_number, lone_cr_position_);
         }
-        if (c == '/') {
-            in_.advance();
-            break;
-        }
-        if (c == end_of_input) return fail(ReadFailure::list_in_end_of_file, here());
-        if (c == lone_cr) return fail(ReadFailure::invalid_number, lone_cr_position_);
 
         // Items never span lines, so the offset alone places a failure.
         const std::int64_t start = in_.offset();
@@ -135,8 +141,13 @@ ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
             repeats = pending.count - 1;
         }
         // What ended the item is at the place, unless it was a CR LF.
+        c = unknown;
         if (t.end == NumberEnd::blank) {
-            if (skip_blanks() == ',' && repeats == 0) in_.advance();
+            c = skip_blanks();
+            if (c == ',' && repeats == 0) {
+                in_.advance();
+                c = unknown;
+            }
         } else if (t.end == NumberEnd::comma && repeats == 0) {
             in_.advance();
         }

@@ -75,6 +75,7 @@ private:
     ReadFailure fail(ReadFailure failure, TextPosition where) noexcept;
 
     ChunkCursor in_;
+    NumberToken token_;  // the latest number, kept for the next scan
     std::int64_t line_ = 1;
     std::int64_t line_start_ = 0;  // offset of the current line's first byte
     TextPosition lone_cr_position_{};

@@ -38,6 +38,10 @@ Window next_window(ChunkCursor& in, const char* from, char* spill) noexcept {
     return load_window(in, spill);
 }
 
+bool scan_in_window(ChunkCursor& in, NumberToken& t) noexcept {
+    return scan<true>(in, t);
+}
+
 void scan_anywhere(ChunkCursor& in, NumberToken& t) noexcept {
     scan<false>(in, t);
 }

@@ -117,11 +117,18 @@ struct NumberToken {
     std::uint64_t mantissa = 0;       // the kept digits' value; exact up to 19 of them
     // The kept digits as text. The spare bytes take a whole window's digits.
     char digits[kept_digits + 16];
+    // The number's own bytes, when it took 15 or fewer and a separator ended
+    // it: the same bytes, and a separator after them, are the same token.
+    // Runs of one value (zeros, mostly) are read so by comparing 16 bytes.
+    std::uint64_t text[2] = {0, 0};
+    std::uint64_t text_mask[2] = {0, 0};  // 0xFF over the text's bytes
+    unsigned text_size = 0;               // 0: none
 };
 
 // Scans a number from the cursor's place, which it leaves on the byte that
 // ended the number; see the top of this file. Keeps no more than the 40
-// digits, whatever the number's length.
+// digits, whatever the number's length. The token must be the one the
+// previous scan filled, or a new one.
 inline void scan_number(ChunkCursor& in, NumberToken& token) noexcept;
 
 // The double of a token with a digit, sign included.
@@ -192,6 +199,11 @@ inline ByteMasks classify(const char* p) noexcept {
 // to the top of the word, zeros before them, and are combined in pairs,
 // fours and eights (fast_float's parse_eight_digits_unrolled).
 inline std::uint32_t digits_value(std::uint64_t w, int k) noexcept {
+    // One or two digits, as in most exponents and whole parts, directly.
+    if (k <= 2) {
+        const auto first = static_cast<std::uint32_t>(w & 0x0F);
+        return k == 1 ? first : first * 10 + static_cast<std::uint32_t>((w >> 8) & 0x0F);
+    }
     std::uint64_t v = (w - all_bytes('0')) << (8 * (8 - k));
     v = v * 10 + (v >> 8);
     v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
@@ -326,12 +338,21 @@ public:
     }
 
     // Leaves the cursor on the byte after the number and the counts in the token.
-    [[gnu::always_inline]] void finish() noexcept {
+    [[gnu::always_inline]] void finish(NumberEnd end) noexcept {
         in_.skip_to(w_.at + off_);
         t_.any_digit = any_digit_;
         t_.significant = significant_;
         t_.mantissa = mantissa_;
         t_.scale = scale_;
+        // Only a number within one window has its bytes there.
+        t_.text_size = 0;
+        if (one_window && end <= NumberEnd::slash && off_ < 16) {
+            t_.text[0] = load_word(w_.bytes);
+            t_.text[1] = load_word(w_.bytes + 8);
+            t_.text_mask[0] = off_ >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * off_)) - 1;
+            t_.text_mask[1] = off_ <= 8 ? 0 : (std::uint64_t{1} << (8 * (off_ - 8))) - 1;
+            t_.text_size = off_;
+        }
     }
 
 private:
@@ -404,53 +425,83 @@ private:
     bool gave_up_ = false;
 };
 
-// The grammar; false when `one_window` and the number goes on past it.
+// The grammar; false when `one_window` and the number goes on past it. What
+// it finds stays in locals until the end, then goes to the token at once.
 template <bool one_window>
 [[gnu::always_inline]] inline bool scan(ChunkCursor& in, NumberToken& t) noexcept {
     char spill[32];
     Scan<one_window> s(in, t, spill);
-    t.negative = t.point = t.exponent = false;
-    t.exponent_value = 0;
+    bool negative = false;
+    bool point = false;
+    bool exponent = false;
+    std::int64_t exponent_value = 0;
+    NumberEnd end;
 
     int c = s.byte();
     if (c == '+' || c == '-') {
-        t.negative = c == '-';
+        negative = c == '-';
         s.skip();
     }
     s.template digit_run<false>();
     c = s.byte();
     if (c == '.') {
-        t.point = true;
+        point = true;
         s.skip();
         s.template digit_run<true>();
         c = s.byte();
     }
-    const bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
+    const bool letter = (c | 0x20) == 'e' || (c | 0x20) == 'd';
     if ((letter && s.any_digit()) || c == '+' || c == '-') {
-        t.exponent = true;
+        exponent = true;
         s.skip();
-        bool negative = c == '-';
+        bool minus = c == '-';
         if (letter) {
             c = s.byte();
             if (c == '+' || c == '-') {
-                negative = c == '-';
+                minus = c == '-';
                 s.skip();
             }
         }
-        std::int64_t value = 0;
-        if (s.exponent_run(value)) {
-            t.exponent_value = negative ? -value : value;
-            t.end = end_at(s.byte());
+        if (s.exponent_run(exponent_value)) {
+            if (minus) exponent_value = -exponent_value;
+            end = end_at(s.byte());
         } else {
-            t.end = NumberEnd::bad_exponent;
+            end = NumberEnd::bad_exponent;
         }
     } else {
-        t.end = end_at(c);
+        end = end_at(c);
     }
     if (s.gave_up()) return false;
-    s.finish();
+    t.negative = negative;
+    t.point = point;
+    t.exponent = exponent;
+    t.exponent_value = exponent_value;
+    t.end = end;
+    s.finish(end);
     return true;
 }
+
+// The bytes of the previous token at the place, and a separator after them:
+// the same token, ended by that separator. The chunk holds 32 bytes there.
+[[gnu::always_inline]] inline bool same_as_before(ChunkCursor& in, NumberToken& t) noexcept {
+    const unsigned n = t.text_size;
+    if (n == 0) return false;
+    const char* p = in.next();
+    if ((((load_word(p) ^ t.text[0]) & t.text_mask[0]) |
+         ((load_word(p + 8) ^ t.text[1]) & t.text_mask[1])) != 0) {
+        return false;
+    }
+    const NumberEnd end = end_of_byte.of[static_cast<unsigned char>(p[n])];
+    if (end > NumberEnd::slash) return false;
+    t.end = end;
+    in.skip_to(p + n);
+    return true;
+}
+
+// The grammar within the 16 bytes at the place, which the chunk holds; false
+// when the number goes on past them. A function of its own: inlined into
+// the reader's loop, its state would not fit in registers beside the loop's.
+[[gnu::noinline]] bool scan_in_window(ChunkCursor& in, NumberToken& t) noexcept;
 
 // The grammar, window after window: for numbers that are long, or that a
 // chunk's end cuts.
@@ -461,7 +512,9 @@ template <bool one_window>
 [[gnu::always_inline]] inline void scan_number(ChunkCursor& in, NumberToken& t) noexcept {
     // Most numbers end within 16 bytes: the scan that need not look further
     // takes them, and gives the others, from their start, to the one that may.
-    if (in.available() >= 32 && scan_detail::scan<true>(in, t)) return;
+    if (in.available() >= 32) {
+        if (scan_detail::same_as_before(in, t) || scan_detail::scan_in_window(in, t)) return;
+    }
     scan_detail::scan_anywhere(in, t);
 }
 
