@@ -20,15 +20,21 @@ std::int64_t count_of(const NumberToken& t) noexcept {
 
 }  // namespace
 
-// Blanks within the chunk go with no call per byte; a chunk's end means a
-// look at the next one.
-int FreeFormatReader::skip_blanks() noexcept {
-    const char* p = in_.next();
-    const char* const end = in_.chunk_end();
-    while (p != end && is_blank(static_cast<unsigned char>(*p)))
-        ++p;
-    in_.skip_to(p);
-    if (p != end) return static_cast<unsigned char>(*p);
+// Up to 15 blanks at once where the chunk holds 16 bytes; a byte at a time
+// up to the chunk's end and past it otherwise.
+[[gnu::always_inline]] inline int FreeFormatReader::skip_blanks() noexcept {
+    if (in_.available() >= 16) {
+        const char* p = in_.next();
+        const unsigned n = scan_detail::leading_blanks(p);
+        if (n < 16) {
+            in_.skip_to(p + n);
+            return static_cast<unsigned char>(p[n]);
+        }
+    }
+    return skip_blanks_slowly();
+}
+
+int FreeFormatReader::skip_blanks_slowly() noexcept {
     int c = in_.peek();
     while (is_blank(c)) {
         in_.advance();
@@ -130,9 +136,9 @@ ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
         const std::int64_t start = in_.offset();
         scan_number(in_, t);
         if (t.any_digit && t.end <= NumberEnd::slash) {
-            // A number that a separator ends: the common case.
-            pending = {number_value(t), false, 1};
-            dest[i] = pending.value;
+            // A number that a separator ends: the common case. It owes no
+            // repetition, so it need not be kept as `pending`.
+            dest[i] = number_value(t);
         } else {
             if (const ReadFailure f = finish_item(t, start, pending); f != ReadFailure::none) {
                 return f;

@@ -67,6 +67,7 @@ private:
     }
 
     int skip_blanks() noexcept;
+    [[gnu::noinline]] int skip_blanks_slowly() noexcept;
     int skip_blanks_and_line_ends() noexcept;
     bool at_line_end() noexcept;
     void skip_rest_of_line() noexcept;

@@ -37,6 +37,7 @@
 // in the next 16, so a number may be of any length and cut anywhere.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -195,6 +196,36 @@ inline ByteMasks classify(const char* p) noexcept {
 #endif
 }
 
+// How many of the 16 bytes at `p`, from the first, are blanks (space, tab),
+// a word at a time: the reference for, and the fallback to, the vector
+// version below.
+inline unsigned leading_blanks_words(const char* p) noexcept {
+    std::uint32_t blanks = 0;
+    for (int half = 0; half < 2; ++half) {
+        const std::uint64_t w = load_word(p + 8 * half);
+        // Bit 7 of a byte of `x` ^ pattern is clear just where the byte
+        // matches; the high bits go first, so that no sum carries.
+        auto matches = [w](unsigned char b) {
+            const std::uint64_t x = w ^ all_bytes(b);
+            return ~(((x & all_bytes(0x7F)) + all_bytes(0x7F)) | x) & all_bytes(0x80);
+        };
+        blanks |= gather_high_bits(matches(' ') | matches('\t')) << (8 * half);
+    }
+    return static_cast<unsigned>(std::countr_zero(~blanks));
+}
+
+inline unsigned leading_blanks(const char* p) noexcept {
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i blank =
+        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')));
+    return static_cast<unsigned>(
+        std::countr_zero(~static_cast<std::uint32_t>(_mm_movemask_epi8(blank))));
+#else
+    return leading_blanks_words(p);
+#endif
+}
+
 // The value of the first k (1 to 8) bytes of `w`, all digits: the digits go
 // to the top of the word, zeros before them, and are combined in pairs,
 // fours and eights (fast_float's parse_eight_digits_unrolled).
@@ -216,6 +247,19 @@ inline constexpr std::uint64_t powers_of_ten[9] = {
     1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
 inline constexpr std::int64_t max_exponent = 99'999'999;
+
+// Row n: 0xFF over the first n of 16 bytes, as two words.
+inline constexpr auto prefix_masks = [] {
+    struct Masks {
+        std::uint64_t of[2];
+    };
+    std::array<Masks, 17> masks{};
+    for (unsigned n = 0; n <= 16; ++n) {
+        for (unsigned i = 0; i < n; ++i)
+            masks[n].of[i / 8] |= std::uint64_t{0xFF} << (8 * (i % 8));
+    }
+    return masks;
+}();
 
 // 16 bytes from a place in the input, classified. The 32 bytes from `bytes`
 // may be read; of them the first `valid` are the input's: 16 inside a
@@ -321,7 +365,12 @@ public:
         bool any = false;
         for (;;) {
             const bool ends_here = off_ + n < w_.valid;
-            if (significant_ != 0 || value != 0 || n > 8 || !ends_here) {
+            if (n <= 8 && value == 0) {
+                // The common exponent: a few digits, all of them here.
+                if (n != 0 && (significant_ != 0 || !ends_here)) {
+                    value = digits_value(load_word(w_.bytes + off_), static_cast<int>(n));
+                }
+            } else {
                 for (unsigned i = 0; i < n; i += 8) {
                     const unsigned k = std::min(8U, n - i);
                     // At most 99,999,999 times 10^8: no overflow.
@@ -349,8 +398,8 @@ public:
         if (one_window && end <= NumberEnd::slash && off_ < 16) {
             t_.text[0] = load_word(w_.bytes);
             t_.text[1] = load_word(w_.bytes + 8);
-            t_.text_mask[0] = off_ >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * off_)) - 1;
-            t_.text_mask[1] = off_ <= 8 ? 0 : (std::uint64_t{1} << (8 * (off_ - 8))) - 1;
+            t_.text_mask[0] = prefix_masks[off_].of[0];
+            t_.text_mask[1] = prefix_masks[off_].of[1];
             t_.text_size = off_;
         }
     }
