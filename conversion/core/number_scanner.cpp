@@ -29,7 +29,8 @@ Window load_window_slowly(ChunkCursor& in, char* spill) noexcept {
     if (in.available() >= 32) return window_at(in.next(), in.next(), 16);
     const auto n = static_cast<unsigned>(std::min<std::ptrdiff_t>(in.available(), 16));
     std::memset(spill, 0, 32);
-    std::memcpy(spill, in.next(), n);
+    // At the end of the input the place may be no byte at all.
+    if (n != 0) std::memcpy(spill, in.next(), n);
     return window_at(spill, in.next(), n);
 }
 
