@@ -139,6 +139,53 @@ INSTANTIATE_TEST_SUITE_P(NumberScanner, Tokens, ::testing::ValuesIn(token_cases)
                              return name + "_" + std::to_string(info.index);
                          });
 
+// One token through a line of numbers, as the reader keeps it: each comes out
+// as a fresh token would, whether its bytes repeat the one before or only
+// begin like them.
+TEST(NumberScanner, ATokenKeptFromNumberToNumber) {
+    const std::vector<std::string> items = {
+        "0.0000000E+00",
+        "0.0000000E+00",
+        "0.0000000E+01",
+        "0.0000000E+00",
+        "1.5",
+        "1.5",
+        "1.55",
+        "1.5",
+        "1.5E3",
+        "1.5",
+        "-1.5",
+        "-1.5",
+        "+",
+        "+",
+        "+5",
+        "+5",
+        "1.5-3",
+        "1.5-3",
+        "7",
+        "7",
+        "7.0",
+        "77",
+        "7",
+    };
+    const char separators[] = {' ', ',', '\n', '/', '\t', '\r'};
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += items[i] + separators[i % std::size(separators)];
+    text += std::string(40, ' ');
+    MemorySource source(text);
+    ChunkCursor in(source);
+    NumberToken kept_token;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        scan_number(in, kept_token);
+        const std::string fresh =
+            describe(scan_text(items[i] + separators[i % std::size(separators)]));
+        std::string again = describe({kept_token, static_cast<std::int64_t>(items[i].size())});
+        EXPECT_EQ(again, fresh) << "item " << i << ": " << items[i];
+        in.advance();  // the separator
+    }
+}
+
 // A number of every length from 1 to 60 characters, cut by a chunk's end at
 // every place: the token never depends on where the cuts fall.
 TEST(NumberScanner, LongNumbersCutAnywhere) {

@@ -31,10 +31,18 @@
 //     "12.50"  -> 12.5      one exact division: 1250 / 10^2
 //     "1e400"  -> +inf      "1e-400" -> 0.0      "-0.0" -> +0.0
 //
-// The scan looks at 16 bytes at a time, classified once (which are digits,
-// which are zeros), and finds each run of digits from those bit masks; a
-// number that goes on past the 16 bytes, or past the end of a chunk, goes on
-// in the next 16, so a number may be of any length and cut anywhere.
+// How it goes fast. The scan looks at 16 bytes at a time, classified once
+// (which are digits, which are zeros), and finds each run of digits from those
+// bit masks, valuing up to eight digits at once. The grammar is written once
+// and compiled twice: for a number that ends within its first 16 bytes (with
+// nothing to carry, the scan keeps its state in registers), and, from the
+// number's start again, for any other: window after window, across chunk
+// ends, of any length, keeping no more than the 40 digits. A token keeps the
+// bytes of its number when they are few; the next number with those bytes and
+// a separator after them is that token again, found by one 16-byte comparison:
+//
+//     "0.0000000E+00 0.0000000E+00\n"   the second is the first token, ended by LF
+//     "1.5 1.55 "                       "1.55" is scanned: '5' is no separator
 
 #include <algorithm>
 #include <array>
