@@ -203,8 +203,8 @@ TEST(NumberScanner, LongNumbersCutAnywhere) {
     }
 }
 
-// The word-at-a-time classifications agree with the vector ones, and with
-// the rules, on every byte in every position.
+// The word-at-a-time classification agrees with the vector one, and with the
+// rules, on every byte in every position.
 TEST(NumberScanner, ClassifiesBytesAlikeEitherWay) {
     char bytes[32] = {};
     for (int b = 0; b < 256; ++b) {
@@ -217,12 +217,6 @@ TEST(NumberScanner, ClassifiesBytesAlikeEitherWay) {
             ASSERT_EQ(word.zeros, vector.zeros) << "byte " << b << " at " << at;
             ASSERT_EQ((word.digits >> at) & 1, b >= '0' && b <= '9' ? 1U : 0U);
             ASSERT_EQ((word.zeros >> at) & 1, b == '0' ? 1U : 0U);
-            // blanks up to the byte, then the byte
-            std::memset(bytes, ' ', at);
-            std::memset(bytes + at + 1, '\t', sizeof bytes - static_cast<std::size_t>(at) - 1);
-            const unsigned blanks = b == ' ' || b == '\t' ? 16 : static_cast<unsigned>(at);
-            ASSERT_EQ(scan_detail::leading_blanks_words(bytes), blanks) << "byte " << b;
-            ASSERT_EQ(scan_detail::leading_blanks(bytes), blanks) << "byte " << b;
         }
     }
 }

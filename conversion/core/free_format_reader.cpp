@@ -20,17 +20,16 @@ std::int64_t count_of(const NumberToken& t) noexcept {
 
 }  // namespace
 
-// Up to 15 blanks at once where the chunk holds 16 bytes; a byte at a time
-// up to the chunk's end and past it otherwise.
+// A byte at a time: the loop's exit is well predicted, so the place after
+// the blanks is known early, where a count of them from a mask would make
+// every later step wait for the load and the count.
 [[gnu::always_inline]] inline int FreeFormatReader::skip_blanks() noexcept {
-    if (in_.available() >= 16) {
-        const char* p = in_.next();
-        const unsigned n = scan_detail::leading_blanks(p);
-        if (n < 16) {
-            in_.skip_to(p + n);
-            return static_cast<unsigned char>(p[n]);
-        }
-    }
+    const char* p = in_.next();
+    const char* const end = in_.chunk_end();
+    while (p != end && is_blank(static_cast<unsigned char>(*p)))
+        ++p;
+    in_.skip_to(p);
+    if (p != end) return static_cast<unsigned char>(*p);
     return skip_blanks_slowly();
 }
 

@@ -204,36 +204,6 @@ inline ByteMasks classify(const char* p) noexcept {
 #endif
 }
 
-// How many of the 16 bytes at `p`, from the first, are blanks (space, tab),
-// a word at a time: the reference for, and the fallback to, the vector
-// version below.
-inline unsigned leading_blanks_words(const char* p) noexcept {
-    std::uint32_t blanks = 0;
-    for (int half = 0; half < 2; ++half) {
-        const std::uint64_t w = load_word(p + 8 * half);
-        // Bit 7 of a byte of `x` ^ pattern is clear just where the byte
-        // matches; the high bits go first, so that no sum carries.
-        auto matches = [w](unsigned char b) {
-            const std::uint64_t x = w ^ all_bytes(b);
-            return ~(((x & all_bytes(0x7F)) + all_bytes(0x7F)) | x) & all_bytes(0x80);
-        };
-        blanks |= gather_high_bits(matches(' ') | matches('\t')) << (8 * half);
-    }
-    return static_cast<unsigned>(std::countr_zero(~blanks));
-}
-
-inline unsigned leading_blanks(const char* p) noexcept {
-#if defined(__SSE2__)
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i blank =
-        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')));
-    return static_cast<unsigned>(
-        std::countr_zero(~static_cast<std::uint32_t>(_mm_movemask_epi8(blank))));
-#else
-    return leading_blanks_words(p);
-#endif
-}
-
 // The value of the first k (1 to 8) bytes of `w`, all digits: the digits go
 // to the top of the word, zeros before them, and are combined in pairs,
 // fours and eights (fast_float's parse_eight_digits_unrolled).
