@@ -107,7 +107,7 @@ TEST(SlipRake, TakesSampleKOfEverySubfault) {
 }
 
 // A block of windows in one pass gives every table bit for bit as one window
-// per pass does: blocks of 8 from sample 2, and the last, short one.
+// per pass does: the converter's first and last blocks, and a short one.
 TEST(SlipRake, ABlockOfWindowsIsWindowByWindow) {
     const GridShape shape{3, 4};
     Grid grid = Grid::allocate(shape).value();
@@ -131,7 +131,8 @@ TEST(SlipRake, ABlockOfWindowsIsWindowByWindow) {
         }
     }
     const double pi = compute_pi();
-    for (const auto& [first_k, count] : {std::pair{2, 8}, std::pair{42, 7}}) {
+    for (const auto& [first_k, count] :
+         {std::pair{2, window_block}, std::pair{34, 15}, std::pair{42, 7}}) {
         std::vector<WindowTables> block;
         for (int j = 0; j < count; ++j)
             block.push_back(WindowTables::allocate(shape).value());
