@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <rate/rate_file_reader.hpp>
 #include <rate/slip_rake.hpp>
 #include <rate/table_writer.hpp>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -119,14 +121,18 @@ void BM_Read(benchmark::State& state) {
                             static_cast<std::int64_t>(fs::file_size(path)));
 }
 
+// A block of windows per pass over the grid, as the converter computes them.
 void BM_Compute(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const rate::Grid& grid = grid_for(scale);
-    rate::WindowTables tables = rate::WindowTables::allocate(grid.shape()).value();
+    std::vector<rate::WindowTables> tables;
+    for (std::int32_t j = 0; j < rate::window_block; ++j)
+        tables.push_back(rate::WindowTables::allocate(grid.shape()).value());
     const double pi = rate::compute_pi();
     for (auto _ : state) {
-        for (std::int32_t k = first_k; k <= last_k; ++k) {
-            rate::compute_slip_rake(grid, k, pi, tables);
+        for (std::int32_t k = first_k; k <= last_k; k += rate::window_block) {
+            const auto n = static_cast<std::size_t>(std::min(rate::window_block, last_k + 1 - k));
+            rate::compute_slip_rake(grid, k, pi, std::span(tables).first(n));
             benchmark::ClobberMemory();
         }
     }

@@ -40,23 +40,23 @@ bool StepScanner::lex_number(std::int64_t& offset, bool& any_digit) const noexce
             ++p;
         }
     }
-    if (any_digit) {
-        const int c = at(p);
-        const bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
-        if (letter || c == '+' || c == '-') {
+    // The letter form of an exponent needs a digit before it; the sign form
+    // does not.
+    const int c = at(p);
+    const bool letter = any_digit && (c == 'E' || c == 'e' || c == 'D' || c == 'd');
+    if (letter || c == '+' || c == '-') {
+        ++p;
+        if (letter && (at(p) == '+' || at(p) == '-')) ++p;
+        if (!is_digit(at(p))) return false;
+        while (at(p) == '0')
             ++p;
-            if (letter && (at(p) == '+' || at(p) == '-')) ++p;
-            if (!is_digit(at(p))) return false;
-            while (at(p) == '0')
-                ++p;
-            int significant = 0;
-            for (; is_digit(at(p)); ++p)
-                ++significant;
-            if (significant > max_exponent_digits) return false;
-        }
-        // The reader refuses a byte outside ASCII right after a number.
-        if (at(p) >= 0x80) return false;
+        int significant = 0;
+        for (; is_digit(at(p)); ++p)
+            ++significant;
+        if (significant > max_exponent_digits) return false;
     }
+    // The reader refuses a byte outside ASCII right after a number.
+    if (any_digit && at(p) >= 0x80) return false;
     offset = p;
     return true;
 }

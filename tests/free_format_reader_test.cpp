@@ -1,8 +1,11 @@
 // The free-format grammar, one read step at a time, on text in memory.
 //
-// Every case is read whole, then again with the text cut into chunks of 1, 2
-// and 7 bytes (every boundary of the text falls on a buffer boundary), and,
-// where the text has no CR of its own, with CR LF line ends: all must agree.
+// Every case is read whole, then again with the text cut into chunks of 1, 2,
+// 7 and 40 bytes (every boundary of the text falls on a buffer boundary, and
+// a number's 16 bytes meet a chunk's end at every place), with a line of
+// padding after it that no step reaches (so that every number has all the
+// look-ahead any path of the scanner wants), and, where the text has no CR of
+// its own, with CR LF line ends: all must agree.
 
 #include "free_format_reader.hpp"
 
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +83,11 @@ struct Case {
     ReadFailure failure = ReadFailure::none;
 };
 
+// Test names and failure messages show the case's name, never its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
+
 constexpr auto none = ReadFailure::none;
 constexpr auto list_in = ReadFailure::list_in_end_of_file;
 constexpr auto read_start = ReadFailure::read_start_end_of_file;
@@ -107,6 +116,10 @@ const Case cases[] = {
     {"slash straight after a number", "1/2\n", {2}, {1, U}},
     {"slash first leaves the step empty", "/\n5\n", {2, 1}, {U, U, 5}},
     {"a sign or point alone before a comma is a null", "+,.,-/\n", {4}, {U, U, U, U}},
+    // The sign form of an exponent follows any mantissa, also one with no
+    // digit; the item still has no digit.
+    {"sign-form exponent after no digit, before a comma: null", ".+3,-+5,7\n", {3}, {U, U, 7}},
+    {"sign-form exponent after no digit, before a slash: null", "-+5/ 7\n", {2}, {U, U}},
 
     // Repeat forms
     {"count and value", "3*2.5 7 8\n", {5}, {2.5, 2.5, 2.5, 7, 8}},
@@ -125,6 +138,8 @@ const Case cases[] = {
     {"one count per item", "2*3*4\n", {2}, {3, 3}},
     {"sign or point alone after a count is a null", "2*- 2*.\n5\n", {5}, {U, U, U, U, 5}},
     {"repeat slash", "2*/\n", {3}, {U, U, U}},
+    {"count, then a sign and a sign-form exponent: nulls", "3*-+5 7\n", {4}, {U, U, U, 7}},
+    {"count, then a point and a sign-form exponent: nulls", "2*.-1\n5\n", {3}, {U, U, 5}},
 
     // Exponents
     {"exponent letters and sign form",
@@ -180,6 +195,11 @@ const Case cases[] = {
     {"sign with no exponent digit", "1.5+ \n", {1}, {U}, exponent},
     {"exponent letter at the line end", "2e\n", {1}, {U}, exponent},
     {"exponent above the limit", "1E100000000\n", {1}, {U}, exponent},
+    {"two signs and no digit", "+- \n", {1}, {U}, exponent},
+    {"a count, two signs and no digit", "3*-+\n", {3}, {U, U, U}, exponent},
+    {"exponent of an item with no digit above the limit", ".+100000000,\n", {1}, {U}, exponent},
+    {"sign-form exponent after no digit, before a blank", "-+5 \n", {1}, {U}, invalid},
+    {"no letter form after no digit", ".E5,\n", {1}, {U}, invalid},
     // after a first number, with room to spare in the buffer: the common
     // shapes' quick path meets it
     {"exponent of many digits",
@@ -201,6 +221,10 @@ const Case cases[] = {
 
 class Grammar : public ::testing::TestWithParam<Case> {};
 
+// A line that no step reaches: it would change values if it were read.
+const std::string padding =
+    "\n" + std::string(40, '9') + " 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9\n";
+
 TEST_P(Grammar, ReadsAsTheRulesSay) {
     const Case& c = GetParam();
     const Outcome whole = read_steps(c.text, c.steps);
@@ -208,7 +232,20 @@ TEST_P(Grammar, ReadsAsTheRulesSay) {
     EXPECT_TRUE(same_bits(whole.values, c.values))
         << "got      " << show(whole.values) << "\nexpected " << show(c.values);
 
-    for (std::size_t chunk : {1, 2, 7}) {
+    // Unread text after the case, except where its outcome is the end of
+    // the input itself.
+    const bool ends_the_input =
+        c.text.empty() || c.text.back() != '\n' || c.failure == list_in || c.failure == read_start;
+    if (!ends_the_input) {
+        const Outcome padded = read_steps(c.text + padding, c.steps);
+        EXPECT_EQ(padded.failure, whole.failure) << "with text after it";
+        EXPECT_TRUE(same_bits(padded.values, whole.values))
+            << "with text after it: " << show(padded.values);
+        EXPECT_EQ(padded.position.line, whole.position.line) << "with text after it";
+        EXPECT_EQ(padded.position.column, whole.position.column) << "with text after it";
+    }
+
+    for (std::size_t chunk : {1, 2, 7, 40}) {
         const Outcome cut = read_steps(c.text, c.steps, chunk);
         EXPECT_EQ(cut.failure, whole.failure) << "chunks of " << chunk;
         EXPECT_TRUE(same_bits(cut.values, whole.values)) << "chunks of " << chunk;
@@ -270,11 +307,15 @@ TEST(FreeFormatPositions, FailuresSayWhere) {
         {"1.5E+x\n", {1}, 1, 1},          // exponent field: the item
         {"1 2\n3\n", {4}, 3, 1},          // list in: the end of the input
         {"1 2\r\n3\r\n", {4}, 3, 1},
-        {"1\n2", {1, 1, 1}, 2, 2},  // read start: the end of the input
-        {"1 \r2\n", {2}, 1, 3},     // the lone CR itself
+        {"1\n2", {1, 1, 1}, 2, 2},   // read start: the end of the input
+        {"1 \r2\n", {2}, 1, 3},      // the lone CR itself
+        {"  3*-+ \n", {1}, 1, 3},    // exponent field after a count: the count
+        {"1 2.5\xC3\n", {2}, 1, 6},  // a byte from 0x80 after a number: that byte
+        // a number longer than the scanner's 16 bytes: its first byte
+        {"7 " + std::string(30, '1') + ".5E\n", {2}, 1, 3},
     };
     for (const auto& c : table) {
-        for (std::size_t chunk : {0, 1}) {
+        for (std::size_t chunk : {0, 1, 40}) {
             const Outcome got = read_steps(c.text, c.steps, chunk);
             ASSERT_NE(got.failure, none) << testing::PrintToString(c.text);
             EXPECT_EQ(got.position.line, c.line) << testing::PrintToString(c.text);

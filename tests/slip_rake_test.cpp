@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <rate/slip_rake.hpp>
+#include <utility>
+#include <vector>
 
 namespace rate {
 namespace {
@@ -99,6 +102,53 @@ TEST(SlipRake, TakesSampleKOfEverySubfault) {
             EXPECT_EQ(tables.slip(il, iw), 2.5 * il);
             EXPECT_EQ(tables.rake(il, iw),
                       rake_of(3.0 * il, iw == 2 ? -4.0 * il : 4.0 * il, compute_pi()));
+        }
+    }
+}
+
+// A block of windows in one pass gives every table bit for bit as one window
+// per pass does: the converter's first and last blocks, and a short one.
+TEST(SlipRake, ABlockOfWindowsIsWindowByWindow) {
+    const GridShape shape{3, 4};
+    Grid grid = Grid::allocate(shape).value();
+    unsigned state = 4242;  // seed
+    auto next = [&state] {
+        state = state * 1664525U + 1013904223U;
+        return state;
+    };
+    const double special[] = {0.0, -0.0, 1e-310, 1e300, -1e300, nan, inf};
+    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+        for (std::int32_t il = 1; il <= shape.nl; ++il) {
+            for (std::int32_t k = 1; k <= samples_per_series; ++k) {
+                const auto pick = [&] {
+                    const unsigned r = next();
+                    return r % 5 == 0 ? special[(r >> 8) % std::size(special)]
+                                      : (static_cast<double>(r) / 4294967296.0 - 0.5) * 8;
+                };
+                grid.slp35(k, il, iw) = pick();
+                grid.slp125(k, il, iw) = pick();
+            }
+        }
+    }
+    const double pi = compute_pi();
+    for (const auto& [first_k, count] :
+         {std::pair{2, window_block}, std::pair{34, 15}, std::pair{42, 7}}) {
+        std::vector<WindowTables> block;
+        for (int j = 0; j < count; ++j)
+            block.push_back(WindowTables::allocate(shape).value());
+        compute_slip_rake(grid, first_k, pi, block);
+        for (int j = 0; j < count; ++j) {
+            WindowTables one = WindowTables::allocate(shape).value();
+            compute_slip_rake(grid, first_k + j, pi, one);
+            for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+                for (std::int32_t il = 1; il <= shape.nl; ++il) {
+                    const double a[] = {block[static_cast<std::size_t>(j)].slip(il, iw),
+                                        block[static_cast<std::size_t>(j)].rake(il, iw)};
+                    const double b[] = {one.slip(il, iw), one.rake(il, iw)};
+                    EXPECT_EQ(std::memcmp(a, b, sizeof a), 0)
+                        << "sample " << first_k + j << ", W" << iw << " L" << il << " (seed 4242)";
+                }
+            }
         }
     }
 }

@@ -17,13 +17,23 @@ double rake_of(double s35, double s125, double pi) noexcept {
 }
 
 void compute_slip_rake(const Grid& grid, std::int32_t k, double pi, WindowTables& tables) noexcept {
+    compute_slip_rake(grid, k, pi, std::span<WindowTables>(&tables, 1));
+}
+
+void compute_slip_rake(const Grid& grid, std::int32_t first_k, double pi,
+                       std::span<WindowTables> tables) noexcept {
     const GridShape shape = grid.shape();
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
         for (std::int32_t il = 1; il <= shape.nl; ++il) {
-            const double s35 = grid.slp35(k, il, iw);
-            const double s125 = grid.slp125(k, il, iw);
-            tables.slip(il, iw) = slip_of(s35, s125);
-            tables.rake(il, iw) = rake_of(s35, s125, pi);
+            // The block's samples of this subfault lie one after another.
+            std::int32_t k = first_k;
+            for (WindowTables& t : tables) {
+                const double s35 = grid.slp35(k, il, iw);
+                const double s125 = grid.slp125(k, il, iw);
+                t.slip(il, iw) = slip_of(s35, s125);
+                t.rake(il, iw) = rake_of(s35, s125, pi);
+                ++k;
+            }
         }
     }
 }

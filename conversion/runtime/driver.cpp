@@ -1,5 +1,6 @@
 #include "driver.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <rate/rate_file_load.hpp>
 #include <rate/slip_rake.hpp>
@@ -55,15 +56,24 @@ void load(const char* path, Grid& grid) noexcept {
 
 }  // namespace
 
-void run_conversion(Grid& grid, WindowTables& tables, const ConversionFiles& files) noexcept {
+void run_conversion(Grid& grid, std::span<WindowTables> tables,
+                    const ConversionFiles& files) noexcept {
     load(files.input, grid);
     const double pi = compute_pi();
 
     OutputUnit output(files.output);
     if (!output.open()) output_failed(output);
-    for (std::int32_t k = 2; k <= window_count + 1; ++k) {
-        compute_slip_rake(grid, k, pi, tables);
-        if (!write_window(k - 1, tables, output)) output_failed(output);
+    // Window n is built from sample n + 1: a block of tables at a time, then
+    // its windows in order.
+    const auto block = static_cast<std::int32_t>(tables.size());
+    for (std::int32_t k = 2; k <= window_count + 1; k += block) {
+        const std::int32_t n = std::min(block, window_count + 2 - k);
+        compute_slip_rake(grid, k, pi, tables.first(static_cast<std::size_t>(n)));
+        for (std::int32_t j = 0; j < n; ++j) {
+            if (!write_window(k - 1 + j, tables[static_cast<std::size_t>(j)], output)) {
+                output_failed(output);
+            }
+        }
     }
     if (!output.close()) output_failed(output);
 }

@@ -5,6 +5,7 @@
 // fatal report; a failure while reading leaves the output file untouched.
 
 #include <rate/grid.hpp>
+#include <span>
 
 namespace rate {
 
@@ -16,7 +17,9 @@ struct ConversionFiles {
 // The fixed program's files, relative to the working directory.
 inline constexpr ConversionFiles fixed_files{"rateA.dat", "rateA-out5.csv"};
 
-// `grid` must be zero throughout; `tables` has the grid's shape.
-void run_conversion(Grid& grid, WindowTables& tables, const ConversionFiles& files) noexcept;
+// `grid` must be zero throughout; `tables`, each of the grid's shape, take
+// that many windows at a time (at least one).
+void run_conversion(Grid& grid, std::span<WindowTables> tables,
+                    const ConversionFiles& files) noexcept;
 
 }  // namespace rate

@@ -15,8 +15,17 @@
 //      -1     1       0.7071068  -10
 //       0    -3       1.5         90
 //   1e-300 1e300      +inf       125
+//
+// The grid keeps a subfault's samples next to each other, so a pass over the
+// grid for one window touches a cache line per subfault for one sample. A
+// block of windows in one pass uses each line for them all:
+//
+//     compute_slip_rake(grid, 2, pi, tables)    tables[0..15] <- samples 2 to 17
+//
+// with the same values, bit for bit, as sixteen passes of one window each.
 
 #include <cstdint>
+#include <span>
 
 #include "grid.hpp"
 
@@ -31,5 +40,15 @@ double rake_of(double s35, double s125, double pi) noexcept;
 
 // Fills slip(il, iw) and rake(il, iw) over the whole grid from sample k.
 void compute_slip_rake(const Grid& grid, std::int32_t k, double pi, WindowTables& tables) noexcept;
+
+// Windows one pass computes well: sixteen samples are two 64-byte cache
+// lines of each component; more would write to too many tables at once.
+inline constexpr std::int32_t window_block = 16;
+
+// Fills tables[j] from sample first_k + j, for every j, in one pass over the
+// grid. Every table has the grid's shape; first_k + tables.size() - 1 is at
+// most the last sample.
+void compute_slip_rake(const Grid& grid, std::int32_t first_k, double pi,
+                       std::span<WindowTables> tables) noexcept;
 
 }  // namespace rate
