@@ -4,13 +4,14 @@
 // 7 and 40 bytes (every boundary of the text falls on a buffer boundary, and
 // a number's 16 bytes meet a chunk's end at every place), with a line of
 // padding after it that no step reaches (so that every number has all the
-// look-ahead any path of the scanner wants), and, where the text has no CR of
-// its own, with CR LF line ends: all must agree.
+// look-ahead any path of the scanner wants), with an observer, and, where the
+// text has no CR of its own, with CR LF line ends: all must agree.
 
 #include "free_format_reader.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -35,9 +36,10 @@ struct Outcome {
     TextPosition position{};
 };
 
-Outcome read_steps(const std::string& text, const std::vector<int>& steps, std::size_t chunk = 0) {
+Outcome read_steps(const std::string& text, const std::vector<int>& steps, std::size_t chunk = 0,
+                   ReadObserver* observer = nullptr) {
     MemorySource source(text, chunk);
-    FreeFormatReader reader(source);
+    FreeFormatReader reader(source, observer);
     Outcome out;
     for (std::size_t s = 0; s < steps.size(); ++s) {
         std::vector<double> dest(static_cast<std::size_t>(steps[s]), U);
@@ -221,6 +223,48 @@ const Case cases[] = {
 
 class Grammar : public ::testing::TestWithParam<Case> {};
 
+// What any account of a reading must be, whatever the text: each step begins
+// where the one before it ended, its items follow one another and fill its
+// destinations in order, all of them unless a slash ended it, and its slash
+// and discarded text come after them, on its line.
+class ExtentsCheck final : public ReadObserver {
+public:
+    void item(const ItemExtent& item) noexcept override {
+        log.insert(log.end(), {item.begin, item.end, item.first, item.count,
+                               static_cast<int>(item.kind), item.comma_separator});
+        expect(item.begin >= next_byte_ && item.end > item.begin, "items follow one another");
+        expect(item.first == filled_ && item.count >= 1, "items fill destinations in order");
+        next_byte_ = item.end;
+        filled_ += item.count;
+    }
+    void step_ends(const StepExtent& step) noexcept override {
+        log.insert(log.end(), {step.index, step.begin, step.slash, step.rest, step.end});
+        expect(step.begin == step_begin_, "a step begins where the one before it ended");
+        expect(filled_ <= step.count && (filled_ == step.count || step.slash >= 0),
+               "a step's destinations are filled unless a slash ends it");
+        expect(step.slash < 0 || step.slash >= next_byte_, "the slash follows the items");
+        const std::int64_t last = step.slash >= 0 ? step.slash + 1 : next_byte_;
+        expect(step.rest < 0 || (step.rest >= last && step.rest < step.end),
+               "the discarded text follows, on the step's line");
+        // Not beyond: the input may end without a line end.
+        expect(step.end >= std::max(last, step.begin), "a step ends past what it read");
+        step_begin_ = next_byte_ = step.end;
+        filled_ = 0;
+    }
+    void reading_ends(std::int64_t) noexcept override {}
+
+    std::vector<std::string> broken;
+    std::vector<std::int64_t> log;  // every field of every call
+
+private:
+    void expect(bool holds, const char* property) {
+        if (!holds) broken.emplace_back(property);
+    }
+    std::int64_t step_begin_ = 0;
+    std::int64_t next_byte_ = 0;
+    int filled_ = 0;
+};
+
 // A line that no step reaches: it would change values if it were read.
 const std::string padding =
     "\n" + std::string(40, '9') + " 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9\n";
@@ -244,6 +288,14 @@ TEST_P(Grammar, ReadsAsTheRulesSay) {
         EXPECT_EQ(padded.position.line, whole.position.line) << "with text after it";
         EXPECT_EQ(padded.position.column, whole.position.column) << "with text after it";
     }
+
+    ExtentsCheck extents;
+    const Outcome observed = read_steps(c.text, c.steps, 1, &extents);
+    EXPECT_EQ(observed.failure, whole.failure) << "observed";
+    EXPECT_TRUE(same_bits(observed.values, whole.values)) << "observed";
+    EXPECT_EQ(observed.position.line, whole.position.line) << "observed";
+    EXPECT_EQ(observed.position.column, whole.position.column) << "observed";
+    EXPECT_EQ(extents.broken, std::vector<std::string>{});
 
     for (std::size_t chunk : {1, 2, 7, 40}) {
         const Outcome cut = read_steps(c.text, c.steps, chunk);
@@ -367,9 +419,8 @@ TEST(FreeFormatNumbers, AgreeWithStrtod) {
 }
 
 // Input in one large chunk and input one byte at a time must read the same:
-// values bit for bit, failures and their places. Random lines of numbers of
-// every shape, runs of one number, nulls, repeats and bad items, with every
-// separator.
+// values bit for bit, failures and their places, and the observer's account. Random lines of
+// numbers of every shape, runs of one number, nulls, repeats and bad items, with every separator.
 TEST(FreeFormatNumbers, LargeChunksAgreeWithSingleBytes) {
     const std::string items[] = {
         "0",
@@ -448,6 +499,14 @@ TEST(FreeFormatNumbers, LargeChunksAgreeWithSingleBytes) {
         const Outcome whole = read_steps(text, steps);
         const Outcome bytes = read_steps(text, steps, 1);
         const std::string where = testing::PrintToString(text);
+        ExtentsCheck whole_extents;
+        ExtentsCheck byte_extents;
+        const Outcome observed = read_steps(text, steps, 0, &whole_extents);
+        read_steps(text, steps, 1, &byte_extents);
+        ASSERT_TRUE(observed.failure == whole.failure && same_bits(observed.values, whole.values))
+            << where;
+        ASSERT_EQ(whole_extents.broken, std::vector<std::string>{}) << where;
+        ASSERT_EQ(whole_extents.log, byte_extents.log) << where;
         ASSERT_EQ(whole.failure, bytes.failure) << where;
         ASSERT_TRUE(same_bits(whole.values, bytes.values))
             << where << "\nwhole: " << show(whole.values) << "\nbytes: " << show(bytes.values);

@@ -131,5 +131,36 @@ TEST(RateFileReader, EndsOfTheInput) {
     }
 }
 
+// Blocks one after another, as the text after a grid's last one is counted.
+TEST(RateFileReader, CountsTheWholeBlocksOfAText) {
+    const std::string three = tagged_file({1, 3});
+    const std::string one = tagged_file({1, 1});
+    using Rest = BlockCount::Rest;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::int64_t whole;
+        Rest rest;
+    } table[] = {
+        {"nothing", "", 0, Rest::none},
+        {"three blocks", three, 3, Rest::none},
+        {"blanks and empty lines after them", three + "\n \t\n\r\n", 3, Rest::none},
+        {"no line end after the last value", three.substr(0, three.size() - 1), 3, Rest::none},
+        {"the input ends in a block", three + one.substr(0, one.find('\n') + 1), 3,
+         Rest::part_of_a_block},
+        {"the input ends where a consumed line is due", one + one.substr(0, one.find(" a line")), 1,
+         Rest::part_of_a_block},
+        {"a slash alone", one + "/\n", 1, Rest::part_of_a_block},
+        {"a remark after them", three + "% end of model\n", 3, Rest::unreadable},
+        {"a malformed value in the next block", one + "1 2 3 4 5\n1 2 x\n", 1, Rest::unreadable},
+    };
+    for (const Case& c : table) {
+        MemorySource source(c.text, 7);
+        const BlockCount count = count_blocks(source);
+        EXPECT_EQ(count.whole, c.whole) << c.what;
+        EXPECT_EQ(count.rest, c.rest) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace rate

@@ -1,5 +1,6 @@
 #include "free_format_reader.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -55,7 +56,7 @@ int FreeFormatReader::skip_blanks_slowly() noexcept {
         } else if (c == '\r') {
             // Looking past a CR needs the next byte, which may lie in the
             // next chunk; a lone CR fails the read, so consuming it is safe.
-            lone_cr_position_ = here();
+            lone_cr_offset_ = in_.offset();
             in_.advance();
             if (in_.peek() != '\n') return lone_cr;
         } else {
@@ -90,28 +91,70 @@ void FreeFormatReader::skip_rest_of_line() noexcept {
 }
 
 [[gnu::cold, gnu::noinline]] ReadFailure FreeFormatReader::fail(ReadFailure failure,
-                                                                TextPosition where) noexcept {
+                                                                std::int64_t where) noexcept {
     // Whatever the parse made of it, a read that failed is reported as such.
     if (in_.error() != 0) failure = ReadFailure::read_error;
-    failure_position_ = where;
+    failure_offset_ = where;
     return failure;
 }
 
-ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
-    if (in_.at_end()) return fail(ReadFailure::read_start_end_of_file, here());
+void FreeFormatReader::begin_item(std::int64_t begin, std::int64_t end, int first, int count,
+                                  ItemKind kind) noexcept {
+    if (seen_.item_open) observer_->item(seen_.item);
+    seen_.item = {begin, end, first, count, kind, false};
+    seen_.item_open = true;
+}
+
+// Where the text that the step discards begins, before it is skipped. The
+// blanks and the CR looked past are discarded with it.
+void FreeFormatReader::find_rest(bool owes_repetitions) noexcept {
+    int c = skip_blanks_slowly();
+    if (owes_repetitions && c == ',') {
+        seen_.item.comma_separator = true;
+        in_.advance();
+        c = skip_blanks_slowly();
+    }
+    const std::int64_t at = in_.offset();
+    if (c == '\r') {
+        if (at_line_end()) return;
+    } else if (c == '\n' || c == end_of_input) {
+        return;
+    }
+    seen_.rest = at;
+}
+
+ReadFailure FreeFormatReader::read_observed_step(double* dest, int count) noexcept {
+    const std::int64_t begin = in_.offset();
+    seen_ = Seen{};
+    const ReadFailure f = read_step_as<true>(dest, count);
+    if (seen_.item_open) observer_->item(seen_.item);
+    if (f == ReadFailure::none) {
+        observer_->step_ends(
+            {steps_observed_, begin, seen_.slash, seen_.rest, in_.offset(), dest, count});
+    }
+    ++steps_observed_;
+    return f;
+}
+
+template <bool observed>
+ReadFailure FreeFormatReader::read_step_as(double* dest, int count) noexcept {
+    if (in_.at_end()) return fail(ReadFailure::read_start_end_of_file, in_.offset());
     NumberToken& t = token_;
     Item pending;              // the latest item: its value or a null, and its count
     std::int64_t repeats = 0;  // destinations still owed to it
     constexpr int unknown = -3;
     int c = unknown;  // the byte at the place, when the blanks before it are gone
     for (int i = 0; i < count; ++i) {
-        if (in_.at_end()) return fail(ReadFailure::list_in_end_of_file, here());
+        if (in_.at_end()) return fail(ReadFailure::list_in_end_of_file, in_.offset());
         if (repeats > 0) {
             if (!pending.null) dest[i] = pending.value;
             --repeats;
             // The comma after an item is its separator, unless the item
             // still owes repetitions: then it belongs to the last of them.
-            if (skip_blanks() == ',' && repeats == 0) in_.advance();
+            if (skip_blanks() == ',' && repeats == 0) {
+                in_.advance();
+                if constexpr (observed) seen_.item.comma_separator = true;
+            }
             c = unknown;
             continue;
         }
@@ -119,31 +162,45 @@ ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
         if (static_cast<unsigned>(c - '0') > 9) {  // all but the commonest start of an item
             if (c == '\n' || c == '\r') c = skip_blanks_and_line_ends();
             if (c == ',') {
+                if constexpr (observed) {
+                    const std::int64_t at = in_.offset();
+                    begin_item(at, at + 1, i, 1, ItemKind::comma);
+                }
                 in_.advance();
                 c = unknown;
                 continue;
             }
             if (c == '/') {
+                if constexpr (observed) seen_.slash = in_.offset();
                 in_.advance();
                 break;
             }
-            if (c == end_of_input) return fail(ReadFailure::list_in_end_of_file, here());
-            if (c == lone_cr) return fail(ReadFailure::invalid_number, lone_cr_position_);
+            if (c == end_of_input) return fail(ReadFailure::list_in_end_of_file, in_.offset());
+            if (c == lone_cr) return fail(ReadFailure::invalid_number, lone_cr_offset_);
         }
 
-        // Items never span lines, so the offset alone places a failure.
         const std::int64_t start = in_.offset();
         scan_number(in_, t);
         if (t.any_digit && t.end <= NumberEnd::slash) {
             // A number that a separator ends: the common case. It owes no
             // repetition, so it need not be kept as `pending`.
             dest[i] = number_value(t);
+            if constexpr (observed) begin_item(start, in_.offset(), i, 1, ItemKind::number);
         } else {
             if (const ReadFailure f = finish_item(t, start, pending); f != ReadFailure::none) {
                 return f;
             }
             if (!pending.null) dest[i] = pending.value;
             repeats = pending.count - 1;
+            if constexpr (observed) {
+                // Nulls after a count that a CR LF ends have consumed the CR.
+                const bool past_cr = pending.null && t.end == NumberEnd::carriage_return;
+                const std::int64_t fills = std::min<std::int64_t>(pending.count, count - i);
+                begin_item(start, in_.offset() - (past_cr ? 1 : 0), i, static_cast<int>(fills),
+                           !pending.null     ? ItemKind::number
+                           : pending.counted ? ItemKind::nulls
+                                             : ItemKind::null);
+            }
         }
         // What ended the item is at the place, unless it was a CR LF.
         c = unknown;
@@ -152,15 +209,20 @@ ReadFailure FreeFormatReader::read_step(double* dest, int count) noexcept {
             if (c == ',' && repeats == 0) {
                 in_.advance();
                 c = unknown;
+                if constexpr (observed) seen_.item.comma_separator = true;
             }
         } else if (t.end == NumberEnd::comma && repeats == 0) {
             in_.advance();
+            if constexpr (observed) seen_.item.comma_separator = true;
         }
     }
+    if constexpr (observed) find_rest(repeats > 0);
     skip_rest_of_line();
-    if (in_.error() != 0) return fail(ReadFailure::read_error, here());
+    if (in_.error() != 0) return fail(ReadFailure::read_error, in_.offset());
     return ReadFailure::none;
 }
+
+template ReadFailure FreeFormatReader::read_step_as<false>(double*, int) noexcept;
 
 // Any item but a number that a separator ends, scanned into `t` from
 // `start`: a count and what follows it, a null, a number that ends
@@ -171,26 +233,27 @@ ReadFailure FreeFormatReader::finish_item(NumberToken& t, std::int64_t start, It
     if (t.end == NumberEnd::asterisk && !t.point && !t.exponent) {
         // More than 40 significant digits leave a scale.
         if (t.negative || t.significant == 0 || t.scale != 0) {
-            return fail(ReadFailure::bad_repetition_count, position_of(start));
+            return fail(ReadFailure::bad_repetition_count, start);
         }
         item.count = count_of(t);
+        item.counted = true;
         in_.advance();
         // One count per item: in "2*3*4" the item ends before "*4".
         scan_number(in_, t);
         after_count = true;
     }
     if (t.end == NumberEnd::bad_exponent) {
-        return fail(ReadFailure::exponent_field, position_of(start));
+        return fail(ReadFailure::exponent_field, start);
     }
     if (t.any_digit) {
-        if (t.end == NumberEnd::high_byte) return fail(ReadFailure::invalid_number, here());
+        if (t.end == NumberEnd::high_byte) return fail(ReadFailure::invalid_number, in_.offset());
         item.value = number_value(t);
         return ReadFailure::none;
     }
     const bool null = t.end == NumberEnd::comma || t.end == NumberEnd::slash ||
                       (after_count && (t.end == NumberEnd::blank || t.end == NumberEnd::line_feed ||
                                        (t.end == NumberEnd::carriage_return && at_line_end())));
-    if (!null) return fail(ReadFailure::invalid_number, position_of(start));
+    if (!null) return fail(ReadFailure::invalid_number, start);
     item.null = true;
     return ReadFailure::none;
 }

@@ -21,10 +21,15 @@
 // The reader keeps an end-of-file flag that is set as soon as a look at the
 // input finds nothing more; a step that begins with it set fails with
 // "read start", a destination reached with it set with "list in".
+//
+// With an observer (read_observer.hpp) it also tells where every step and
+// item lay. The loop is compiled twice, with and without the telling, so
+// that reading without an observer pays one branch per step for it.
 
 #include <cstdint>
 #include <rate/byte_source.hpp>
 #include <rate/read_failure.hpp>
+#include <rate/read_observer.hpp>
 
 #include "number_scanner.hpp"
 
@@ -32,17 +37,27 @@ namespace rate {
 
 class FreeFormatReader {
 public:
-    explicit FreeFormatReader(ByteSource& source) noexcept : in_(source) {}
+    explicit FreeFormatReader(ByteSource& source, ReadObserver* observer = nullptr) noexcept
+        : in_(source), observer_(observer) {}
 
     // Reads one step into dest[0], ..., dest[count - 1]; a count of 0 consumes
     // one line. Destinations that get no value keep theirs. After a failure
     // the reader must not be used again.
-    [[nodiscard]] ReadFailure read_step(double* dest, int count) noexcept;
+    [[nodiscard]] ReadFailure read_step(double* dest, int count) noexcept {
+        if (observer_ == nullptr) [[likely]]
+            return read_step_as<false>(dest, count);
+        return read_observed_step(dest, count);
+    }
 
     // Where the failure was found: the first byte of the offending item (or
     // of a lone CR), the byte that may not follow a number, or the end of the
-    // input.
-    [[nodiscard]] TextPosition failure_position() const noexcept { return failure_position_; }
+    // input; as a line and column, and as an offset.
+    [[nodiscard]] TextPosition failure_position() const noexcept {
+        return position_of(failure_offset_);
+    }
+    [[nodiscard]] std::int64_t failure_offset() const noexcept { return failure_offset_; }
+    // Bytes taken so far: after a step, where the next one begins.
+    [[nodiscard]] std::int64_t offset() const noexcept { return in_.offset(); }
     // errno value of a read_error failure.
     [[nodiscard]] int system_error() const noexcept { return in_.error(); }
 
@@ -50,21 +65,39 @@ private:
     struct Item {
         double value = 0.0;
         bool null = false;
+        bool counted = false;    // a repeat form: a count and an asterisk
         std::int64_t count = 1;  // destinations the item fills
+    };
+
+    // What the observed loop has seen of the current step. Its latest item
+    // is told only once the next begins or the step ends, when whether a
+    // comma after it is its separator is known.
+    struct Seen {
+        ItemExtent item;
+        bool item_open = false;
+        std::int64_t slash = -1;
+        std::int64_t rest = -1;
     };
 
     // Results of skip_blanks_and_line_ends() that are not a byte.
     static constexpr int end_of_input = ChunkCursor::end_of_input;
     static constexpr int lone_cr = -2;
 
+    // Items never span lines, so the offset alone places a failure.
     [[nodiscard]] TextPosition position_of(std::int64_t offset) const noexcept {
         return {line_, offset - line_start_ + 1};
     }
-    [[nodiscard]] TextPosition here() const noexcept { return position_of(in_.offset()); }
     void start_line() noexcept {
         ++line_;
         line_start_ = in_.offset();
     }
+
+    template <bool observed>
+    ReadFailure read_step_as(double* dest, int count) noexcept;
+    [[gnu::noinline]] ReadFailure read_observed_step(double* dest, int count) noexcept;
+    void begin_item(std::int64_t begin, std::int64_t end, int first, int count,
+                    ItemKind kind) noexcept;
+    void find_rest(bool owes_repetitions) noexcept;
 
     int skip_blanks() noexcept;
     [[gnu::noinline]] int skip_blanks_slowly() noexcept;
@@ -73,14 +106,17 @@ private:
     void skip_rest_of_line() noexcept;
     [[gnu::noinline]] ReadFailure finish_item(NumberToken& t, std::int64_t start,
                                               Item& item) noexcept;
-    ReadFailure fail(ReadFailure failure, TextPosition where) noexcept;
+    ReadFailure fail(ReadFailure failure, std::int64_t where) noexcept;
 
     ChunkCursor in_;
     NumberToken token_;  // the latest number, kept for the next scan
     std::int64_t line_ = 1;
     std::int64_t line_start_ = 0;  // offset of the current line's first byte
-    TextPosition lone_cr_position_{};
-    TextPosition failure_position_{};
+    std::int64_t lone_cr_offset_ = 0;
+    std::int64_t failure_offset_ = 0;
+    ReadObserver* observer_;
+    std::int64_t steps_observed_ = 0;
+    Seen seen_;
 };
 
 }  // namespace rate

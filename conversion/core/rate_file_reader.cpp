@@ -62,8 +62,8 @@ StepLayout step_layout(int step) noexcept {
     return {destination_name(s.destination), s.first, s.count};
 }
 
-RateReadResult read_rate_file(ByteSource& source, Grid& grid) noexcept {
-    FreeFormatReader reader(source);
+RateReadResult read_rate_file(ByteSource& source, Grid& grid, ReadObserver* observer) noexcept {
+    FreeFormatReader reader(source, observer);
     const GridShape shape = grid.shape();
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
         for (std::int32_t il = 1; il <= shape.nl; ++il) {
@@ -71,12 +71,55 @@ RateReadResult read_rate_file(ByteSource& source, Grid& grid) noexcept {
                 const Step& step = block_steps[s];
                 ReadFailure f = reader.read_step(first_destination(grid, step, il, iw), step.count);
                 if (f != ReadFailure::none) {
+                    if (observer != nullptr) observer->reading_ends(reader.failure_offset());
                     return {f, reader.system_error(), reader.failure_position(), iw, il, s + 1};
                 }
             }
         }
     }
+    if (observer != nullptr) observer->reading_ends(reader.offset());
     return {};
+}
+
+namespace {
+
+// Whether the block being counted had begun when it failed.
+class BlockStart final : public ReadObserver {
+public:
+    void item(const ItemExtent&) noexcept override { begun = true; }
+    void step_ends(const StepExtent&) noexcept override { begun = true; }
+    void reading_ends(std::int64_t) noexcept override {}
+    bool begun = false;
+};
+
+}  // namespace
+
+BlockCount count_blocks(ByteSource& source) noexcept {
+    // One block's arrays, refilled by every block.
+    constexpr GridShape one{1, 1};
+    double slp35[series_elements(one)] = {};
+    double slp125[series_elements(one)] = {};
+    double a1[record_elements(one)] = {};
+    double a2[record_elements(one)] = {};
+    Grid scratch(one, {slp35, slp125, a1, a2});
+    BlockStart start;
+    FreeFormatReader reader(source, &start);
+    BlockCount count;
+    for (;;) {
+        start.begun = false;
+        for (const Step& step : block_steps) {
+            const ReadFailure f =
+                reader.read_step(first_destination(scratch, step, 1, 1), step.count);
+            if (f == ReadFailure::none) continue;
+            const bool end_of_input =
+                f == ReadFailure::list_in_end_of_file || f == ReadFailure::read_start_end_of_file;
+            count.rest = !end_of_input ? BlockCount::Rest::unreadable
+                         : start.begun ? BlockCount::Rest::part_of_a_block
+                                       : BlockCount::Rest::none;
+            return count;
+        }
+        ++count.whole;
+    }
 }
 
 }  // namespace rate

@@ -16,6 +16,7 @@
 #include "byte_source.hpp"
 #include "grid.hpp"
 #include "read_failure.hpp"
+#include "read_observer.hpp"
 
 namespace rate {
 
@@ -43,7 +44,22 @@ struct StepLayout {
 StepLayout step_layout(int step) noexcept;
 
 // Fills a1, a2, slp35 and slp125 of every subfault of the grid's shape from
-// `source`. Stops at the first failure, leaving what was read so far.
-RateReadResult read_rate_file(ByteSource& source, Grid& grid) noexcept;
+// `source`. Stops at the first failure, leaving what was read so far. An
+// observer is told where each step and item lay (read_observer.hpp).
+RateReadResult read_rate_file(ByteSource& source, Grid& grid,
+                              ReadObserver* observer = nullptr) noexcept;
+
+// How many whole subfault blocks `source` holds, read one after another as
+// read_rate_file reads them (the text after a grid's last block, say, for
+// the grid shapes a file would fit), and what follows the last of them.
+struct BlockCount {
+    std::int64_t whole = 0;
+    enum class Rest : unsigned char {
+        none,             // nothing but blanks and line ends
+        part_of_a_block,  // the input ends inside the next block
+        unreadable,       // the next block fails on a malformed item
+    } rest = Rest::none;
+};
+BlockCount count_blocks(ByteSource& source) noexcept;
 
 }  // namespace rate
