@@ -20,6 +20,7 @@ set(rate_public_headers
   rate_file_load.hpp
   rate_file_reader.hpp
   read_failure.hpp
+  read_observer.hpp
   slip_rake.hpp
   table_writer.hpp
 )
