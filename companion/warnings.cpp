@@ -6,11 +6,11 @@
 #include <optional>
 #include <rate/byte_source.hpp>
 #include <rate/fields.hpp>
+#include <rate/read_observer.hpp>
 #include <utility>
 
 #include "diagnostic.hpp"
 #include "model.hpp"
-#include "step_scan.hpp"
 #include "text_format.hpp"
 
 namespace rate::inspect {
@@ -71,18 +71,6 @@ struct Place {
 Place place_of(std::int64_t block, GridShape shape) {
     return {static_cast<std::int32_t>(block / shape.nl + 1),
             static_cast<std::int32_t>(block % shape.nl + 1)};
-}
-
-// The value the library stored for destination `index` of read step `step`
-// of block `block`.
-double value_at(const Grid& grid, std::int64_t block, int step, int index) {
-    const Place p = place_of(block, grid.shape());
-    const StepLayout layout = step_layout(step);
-    const std::int32_t at = layout.first + index;
-    if (layout.destination == "a1") return grid.a1(at, p.il, p.iw);
-    if (layout.destination == "a2") return grid.a2(at, p.il, p.iw);
-    if (layout.destination == "slp35") return grid.slp35(at, p.il, p.iw);
-    return grid.slp125(at, p.il, p.iw);
 }
 
 // The read step of a block that holds sample k of `component`.
@@ -155,42 +143,105 @@ std::string grid_shapes(std::int64_t subfaults, GridShape current) {
     return out;
 }
 
-struct BlockCount {
-    std::int64_t whole = 0;
-    enum class End { clean, partial, unreadable } end = End::clean;
+// What a step of the reading showed that deserves a warning, kept as bytes
+// and values while the reader runs (its observer must not throw) and put
+// into words after.
+struct Finding {
+    WarningKind kind;
+    std::int64_t step_index;  // in the reading
+    ItemExtent a;             // the item it is about
+    ItemExtent b;             // the item after it, for two items
+    std::int64_t rest;        // the text discarded, for the step's last item
+    double a_value;           // a's last value
+    double b_value;           // b's first value
 };
 
-// The whole subfault blocks of the text from `offset` on, and what ends them.
-BlockCount count_blocks(std::string_view text, std::int64_t offset) {
-    StepScanner scanner(text, offset);
-    ScanStep step;
-    std::vector<ScanItem> items;
-    BlockCount count;
-    for (;;) {
-        const std::int64_t block_begin = scanner.offset();
-        for (int s = 1; s <= steps_per_block; ++s) {
-            const StepScanner::Status status = scanner.next(step_layout(s).count, step, items);
-            if (status == StepScanner::Status::lost) {
-                count.end = BlockCount::End::unreadable;
-                return count;
-            }
-            if (status == StepScanner::Status::end_of_text) {
-                const std::string_view rest = text.substr(static_cast<std::size_t>(block_begin));
-                count.end = std::all_of(rest.begin(), rest.end(), is_space)
-                                ? BlockCount::End::clean
-                                : BlockCount::End::partial;
-                return count;
+// A value that a warning points at: destination `index` of read step
+// `step_index` of the reading.
+struct Target {
+    std::int64_t step_index;
+    int index;
+    std::int64_t offset = -1;  // the first byte of the item that filled it
+};
+
+// Watches the library read the text, step by step: the findings of each
+// step, the item that filled each target, and where the reading ends.
+class StepWatcher final : public ReadObserver {
+public:
+    StepWatcher(std::string_view text, std::vector<Target>& targets)
+        : text_(text), targets_(targets) {
+        int widest = 0;
+        for (int s = 1; s <= steps_per_block; ++s)
+            widest = std::max(widest, step_layout(s).count);
+        // No allocation while the reader runs: an item fills a destination at least.
+        items_.reserve(static_cast<std::size_t>(widest));
+        findings.reserve(kinds * static_cast<std::size_t>(shown_per_kind));
+    }
+
+    void item(const ItemExtent& item) noexcept override { items_.push_back(item); }
+
+    void step_ends(const StepExtent& step) noexcept override {
+        for (Target& t : targets_) {
+            if (t.step_index != step.index) continue;
+            t.offset = step.begin;
+            for (const ItemExtent& item : items_) {
+                if (t.index >= item.first && t.index < item.first + item.count)
+                    t.offset = item.begin;
             }
         }
-        ++count.whole;
+        if (step.count > 0) examine(step);
+        items_.clear();
     }
-}
 
-// Whether the library reads a grid of `shape` from the first `size` bytes.
-bool library_reads(std::string_view text, std::int64_t size, Grid& scratch) {
-    MemorySource source(text.substr(0, static_cast<std::size_t>(size)));
-    return read_rate_file(source, scratch).ok();
-}
+    void reading_ends(std::int64_t offset) noexcept override { end = offset; }
+
+    // The first few of each kind, and a count of the others, so that a file
+    // with a warning on every line costs no more than one without.
+    std::vector<Finding> findings;
+    std::array<std::int64_t, kinds> more{};
+    std::int64_t end = -1;
+
+private:
+    void note(const Finding& f) noexcept {
+        const auto k = static_cast<std::size_t>(f.kind);
+        if (shown_[k] == shown_per_kind) {
+            ++more[k];
+            return;
+        }
+        ++shown_[k];
+        findings.push_back(f);
+    }
+
+    void examine(const StepExtent& step) noexcept {
+        auto number = [](const ItemExtent& item) { return item.kind == ItemKind::number; };
+        for (std::size_t i = 1; i < items_.size(); ++i) {
+            const ItemExtent& a = items_[i - 1];
+            const ItemExtent& b = items_[i];
+            const double a_value = step.values[a.first + a.count - 1];
+            const double b_value = step.values[b.first];
+            // Only a number can end without a separator: a comma is one.
+            if (number(a) && b.begin == a.end) {
+                note({WarningKind::touching_numbers, step.index, a, b, -1, a_value, b_value});
+            } else if (number(a) && number(b) && a.comma_separator && b.begin == a.end + 1 &&
+                       decimal_comma_word(text_, a.end)) {
+                note({WarningKind::decimal_comma, step.index, a, b, -1, a_value, b_value});
+            }
+        }
+        // What follows a slash was set aside on purpose.
+        if (step.rest < 0 || step.slash >= 0 || items_.empty()) return;
+        const ItemExtent& last = items_.back();
+        const double value = step.values[step.count - 1];
+        const bool decimal_comma = number(last) && last.comma_separator &&
+                                   step.rest == last.end + 1 && decimal_comma_word(text_, last.end);
+        note({decimal_comma ? WarningKind::decimal_comma : WarningKind::discarded_text, step.index,
+              last, last, step.rest, value, value});
+    }
+
+    std::string_view text_;
+    std::vector<Target>& targets_;
+    std::vector<ItemExtent> items_;  // of the current step
+    std::array<int, kinds> shown_{};
+};
 
 class Finder {
 public:
@@ -199,11 +250,23 @@ public:
 
     std::vector<Warning> run() {
         if (has_byte_order_mark(text_)) add(byte_order_mark_warning());
-        scratch_ = Grid::allocate(shape_);
-        scan();
+        // Found from the grid first, so that the one reading finds where
+        // their values were read.
+        std::optional<Pointed> folded = folded_rake();
+        std::optional<Pointed> unwritable = unwritable_value();
+        std::vector<Target> targets;
+        for (const auto* p : {&folded, &unwritable}) {
+            if (*p) targets.push_back((*p)->target);
+        }
+        watch(targets);
         unread_text();
-        folded_rakes();
-        unwritable_values();
+        std::size_t t = 0;
+        for (auto* p : {&folded, &unwritable}) {
+            if (!*p) continue;
+            if (end_ >= 0) (*p)->warning.offset = targets[t].offset;
+            ++t;
+            add(std::move((*p)->warning));
+        }
         for (auto w = found_.rbegin(); w != found_.rend(); ++w) {
             std::int64_t& more = more_[static_cast<std::size_t>(w->kind)];
             if (more == 0) continue;
@@ -219,6 +282,12 @@ public:
     }
 
 private:
+    // A warning about a value, and the value's place among the read steps.
+    struct Pointed {
+        Warning warning;
+        Target target;
+    };
+
     void add(Warning w) {
         const auto kind = static_cast<std::size_t>(w.kind);
         if (shown_[kind] == shown_per_kind) {
@@ -229,207 +298,105 @@ private:
         found_.push_back(std::move(w));
     }
 
-    [[nodiscard]] std::string context(std::int64_t block, int step) const {
-        const Place p = place_of(block, shape_);
-        return reading_context(p.iw, p.il, step, shape_);
+    [[nodiscard]] std::string context(std::int64_t step_index) const {
+        const Place p = place_of(step_index / steps_per_block, shape_);
+        return reading_context(p.iw, p.il, static_cast<int>(step_index % steps_per_block) + 1,
+                               shape_);
     }
 
-    // Follows every step of the grid; what it finds counts only when the
-    // library agrees on where the reading ends.
-    void scan() {
-        StepScanner scanner(text_);
-        ScanStep step;
-        std::vector<ScanItem> items;
-        Findings found;
-        const std::int64_t blocks = static_cast<std::int64_t>(shape_.nw) * shape_.nl;
-        step_begins_.reserve(static_cast<std::size_t>(blocks) * steps_per_block);
-        for (std::int64_t block = 0; block < blocks; ++block) {
-            for (int s = 1; s <= steps_per_block; ++s) {
-                const StepLayout layout = step_layout(s);
-                if (scanner.next(layout.count, step, items) != StepScanner::Status::step) {
-                    step_begins_.clear();
-                    return;
-                }
-                step_begins_.push_back(step.begin);
-                if (layout.count > 0) examine(block, s, step, items, found);
-            }
-        }
-        // The grid was read from the whole text, so when the scan ends there
-        // only the read without its last line is left to show.
-        const bool whole = step.end == static_cast<std::int64_t>(text_.size());
-        if (!scratch_ || (!whole && !library_reads(text_, step.end, *scratch_)) ||
-            (step.last_line > 0 && library_reads(text_, step.last_line, *scratch_))) {
-            step_begins_.clear();
-            return;
-        }
-        end_ = step.end;
-        for (Warning& w : found.shown)
-            add(std::move(w));
+    // Reads the text with the library, as the grid was read, watching. What
+    // it finds counts only when the text reads (it is the file read again).
+    void watch(std::vector<Target>& targets) {
+        std::optional<Grid> scratch = Grid::allocate(shape_);
+        if (!scratch) return;
+        StepWatcher watcher(text_, targets);
+        MemorySource source(text_);
+        if (!read_rate_file(source, *scratch, &watcher).ok()) return;
+        end_ = watcher.end;
+        for (const Finding& f : watcher.findings)
+            add(describe(f));
         for (std::size_t kind = 0; kind < kinds; ++kind)
-            more_[kind] += found.more[kind];
+            more_[kind] += watcher.more[kind];
     }
 
-    // What the scan finds, held back until the library agrees with it: the
-    // warnings that will be shown, and a count of the others, so that a
-    // file with a warning on every line costs no more than one without.
-    struct Findings {
-        std::vector<Warning> shown;
-        std::array<std::int64_t, kinds> more{};
-        std::array<int, kinds> count{};
-
-        template <typename Make>
-        void note(WarningKind kind, Make make) {
-            const auto k = static_cast<std::size_t>(kind);
-            if (count[k] == shown_per_kind) {
-                ++more[k];
-                return;
-            }
-            ++count[k];
-            shown.push_back(make());
-        }
-    };
-
-    void examine(std::int64_t block, int s, const ScanStep& step,
-                 const std::vector<ScanItem>& items, Findings& found) {
-        for (std::size_t i = 1; i < items.size(); ++i) {
-            const ScanItem& a = items[i - 1];
-            const ScanItem& b = items[i];
-            // Only a number can end without a separator: a comma is one.
-            if (a.number && b.begin == a.end) {
-                found.note(WarningKind::touching_numbers, [&]() -> Warning {
-                    return {
-                        WarningKind::touching_numbers,
+    [[nodiscard]] Warning describe(const Finding& f) const {
+        const ItemExtent& a = f.a;
+        const ItemExtent& b = f.b;
+        switch (f.kind) {
+            case WarningKind::touching_numbers:
+                return {f.kind,
                         b.begin,
-                        format(
-                            "two numbers touch: '%s' and '%s' are read as two values, %s and %s",
-                            quoted(text_, a.begin, a.end).c_str(),
-                            quoted(text_, b.begin, b.end).c_str(),
-                            number_text(value_at(grid_, block, s, a.first + a.count - 1)).c_str(),
-                            number_text(value_at(grid_, block, s, b.first)).c_str()),
-                        context(block, s),
+                        format("two numbers touch: '%s' and '%s' are read as two values, %s and %s",
+                               quoted(text_, a.begin, a.end).c_str(),
+                               quoted(text_, b.begin, b.end).c_str(),
+                               number_text(f.a_value).c_str(), number_text(f.b_value).c_str()),
+                        context(f.step_index),
                         {}};
-                });
-            } else if (a.number && b.number && b.begin == a.end + 1 &&
-                       text_[static_cast<std::size_t>(a.end)] == ',' &&
-                       decimal_comma_word(text_, a.end)) {
-                found.note(WarningKind::decimal_comma, [&]() -> Warning {
-                    return {
-                        WarningKind::decimal_comma,
+            case WarningKind::decimal_comma:
+                if (f.rest >= 0) {
+                    return {f.kind,
+                            a.end,
+                            format("'%s' is read as %s, the step's last value, and '%s' after "
+                                   "the comma is discarded",
+                                   quoted(text_, a.begin).c_str(), number_text(f.a_value).c_str(),
+                                   quoted(text_, f.rest).c_str()),
+                            context(f.step_index),
+                            {"a decimal point is written '.'"}};
+                }
+                return {f.kind,
                         a.end,
-                        format(
-                            "'%s' is read as two values, %s and %s: a comma separates values",
-                            quoted(text_, a.begin, b.end).c_str(),
-                            number_text(value_at(grid_, block, s, a.first + a.count - 1)).c_str(),
-                            number_text(value_at(grid_, block, s, b.first)).c_str()),
-                        context(block, s),
+                        format("'%s' is read as two values, %s and %s: a comma separates values",
+                               quoted(text_, a.begin, b.end).c_str(),
+                               number_text(f.a_value).c_str(), number_text(f.b_value).c_str()),
+                        context(f.step_index),
                         {"a decimal point is written '.'"}};
-                });
-            }
+            default:
+                return {WarningKind::discarded_text,
+                        f.rest,
+                        format("the step's last value is %s; '%s' after it is discarded",
+                               number_text(f.a_value).c_str(), quoted(text_, f.rest).c_str()),
+                        context(f.step_index),
+                        {}};
         }
-        if (step.rest < 0 || items.empty()) return;
-        const ScanItem& last = items.back();
-        const double value = value_at(grid_, block, s, step_layout(s).count - 1);
-        if (last.number && step.rest == last.end + 1 &&
-            text_[static_cast<std::size_t>(last.end)] == ',' &&
-            decimal_comma_word(text_, last.end)) {
-            found.note(WarningKind::decimal_comma, [&]() -> Warning {
-                return {WarningKind::decimal_comma,
-                        last.end,
-                        format("'%s' is read as %s, the step's last value, and '%s' after "
-                               "the comma is discarded",
-                               quoted(text_, last.begin).c_str(), number_text(value).c_str(),
-                               quoted(text_, step.rest).c_str()),
-                        context(block, s),
-                        {"a decimal point is written '.'"}};
-            });
-            return;
-        }
-        found.note(WarningKind::discarded_text, [&]() -> Warning {
-            return {WarningKind::discarded_text,
-                    step.rest,
-                    format("the step's last value is %s; '%s' after it is discarded",
-                           number_text(value).c_str(), quoted(text_, step.rest).c_str()),
-                    context(block, s),
-                    {}};
-        });
-    }
-
-    // Where the library's reading of the grid ends, found by the library
-    // alone: the fewest whole lines it reads the grid from.
-    std::int64_t library_end() {
-        if (!scratch_) return -1;
-        std::vector<std::int64_t> ends;
-        for (std::size_t at = text_.find('\n'); at != std::string_view::npos;
-             at = text_.find('\n', at + 1)) {
-            ends.push_back(static_cast<std::int64_t>(at + 1));
-        }
-        if (ends.empty() || ends.back() != static_cast<std::int64_t>(text_.size())) {
-            ends.push_back(static_cast<std::int64_t>(text_.size()));
-        }
-        const auto first = std::partition_point(ends.begin(), ends.end(), [&](std::int64_t end) {
-            return !library_reads(text_, end, *scratch_);
-        });
-        return first == ends.end() ? -1 : *first;
     }
 
     void unread_text() {
-        const std::int64_t end = end_ >= 0 ? end_ : library_end();
-        if (end < 0) return;
-        const std::string_view rest = text_.substr(static_cast<std::size_t>(end));
+        if (end_ < 0) return;
+        const std::string_view rest = text_.substr(static_cast<std::size_t>(end_));
         const auto text_at = std::find_if_not(rest.begin(), rest.end(), is_space);
         if (text_at == rest.end()) return;
         const auto lines =
             std::count(rest.begin(), rest.end(), '\n') + (rest.ends_with('\n') ? 0 : 1);
         Warning w{
             WarningKind::unread_text,
-            end + (text_at - rest.begin()),
+            end_ + (text_at - rest.begin()),
             format("%s after the last subfault (row W %d, column L %d) %s never read",
                    counted(lines, "line").c_str(), shape_.nw, shape_.nl, lines == 1 ? "is" : "are"),
             {},
             {}};
-        if (end_ >= 0) {
-            const BlockCount more = count_blocks(text_, end_);
-            const std::int64_t whole =
-                static_cast<std::int64_t>(shape_.nw) * shape_.nl + more.whole;
-            switch (more.end) {
-                case BlockCount::End::clean:
-                    w.notes.push_back(format(
-                        "the file holds %lld whole subfault blocks, as a grid of %s would (--grid "
-                        "ROWSxCOLUMNS)",
-                        static_cast<long long>(whole), grid_shapes(whole, shape_).c_str()));
-                    break;
-                case BlockCount::End::partial:
-                    w.notes.push_back(
-                        format("the file holds %lld whole subfault blocks and part of another",
-                               static_cast<long long>(whole)));
-                    break;
-                case BlockCount::End::unreadable:
-                    w.notes.push_back(
-                        more.whole == 0
-                            ? std::string("it does not read as another subfault block")
-                            : format("after %s more, it does not read as a subfault block",
-                                     counted(more.whole, "whole subfault block").c_str()));
-                    break;
-            }
+        MemorySource source(rest);
+        const BlockCount more = count_blocks(source);
+        const std::int64_t whole = static_cast<std::int64_t>(shape_.nw) * shape_.nl + more.whole;
+        switch (more.rest) {
+            case BlockCount::Rest::none:
+                w.notes.push_back(format(
+                    "the file holds %lld whole subfault blocks, as a grid of %s would (--grid "
+                    "ROWSxCOLUMNS)",
+                    static_cast<long long>(whole), grid_shapes(whole, shape_).c_str()));
+                break;
+            case BlockCount::Rest::part_of_a_block:
+                w.notes.push_back(
+                    format("the file holds %lld whole subfault blocks and part of another",
+                           static_cast<long long>(whole)));
+                break;
+            case BlockCount::Rest::unreadable:
+                w.notes.push_back(
+                    more.whole == 0 ? std::string("it does not read as another subfault block")
+                                    : format("after %s more, it does not read as a subfault block",
+                                             counted(more.whole, "whole subfault block").c_str()));
+                break;
         }
         add(std::move(w));
-    }
-
-    // The offset of the item that filled destination `index` of read step
-    // `step` of `block`, or -1 when the steps were not followed.
-    std::int64_t locate(std::int64_t block, int step, int index) {
-        if (step_begins_.empty()) return -1;
-        StepScanner scanner(
-            text_, step_begins_[static_cast<std::size_t>(block * steps_per_block + step - 1)]);
-        ScanStep scanned;
-        std::vector<ScanItem> items;
-        if (scanner.next(step_layout(step).count, scanned, items) != StepScanner::Status::step) {
-            return -1;
-        }
-        for (const ScanItem& item : items) {
-            if (index >= item.first && index < item.first + item.count) return item.begin;
-        }
-        return scanned.begin;
     }
 
     struct ValuePlace {
@@ -438,16 +405,17 @@ private:
         std::int32_t il;
     };
 
-    // Where sample k of `component` of subfault (il, iw) was read.
-    void point_at(Warning& w, const char* component, const ValuePlace& at) {
+    // Sample k of `component` of the subfault, read in the window's step.
+    [[nodiscard]] Pointed pointed_at(Warning w, const char* component, const ValuePlace& at) const {
         const std::int32_t k = at.window + 1;
         const int step = step_of_sample(component, k);
         const std::int64_t block = static_cast<std::int64_t>(at.iw - 1) * shape_.nl + at.il - 1;
-        w.offset = locate(block, step, k - step_layout(step).first);
-        w.context = context(block, step);
+        const std::int64_t step_index = block * steps_per_block + step - 1;
+        w.context = context(step_index);
+        return {std::move(w), {step_index, k - step_layout(step).first}};
     }
 
-    void folded_rakes() {
+    std::optional<Pointed> folded_rake() const {
         std::int64_t count = 0;
         std::vector<bool> subfaults(static_cast<std::size_t>(shape_.nw) * shape_.nl);
         std::optional<ValuePlace> first;
@@ -462,7 +430,7 @@ private:
                 }
             }
         }
-        if (!first) return;
+        if (!first) return std::nullopt;
         const ValuePlace& f = *first;
         const double s35 = grid_.slp35(f.window + 1, f.il, f.iw);
         const double s125 = grid_.slp125(f.window + 1, f.il, f.iw);
@@ -478,11 +446,10 @@ private:
             {format("s35 < 0 in %s of %s; this is the first", counted(count, "window").c_str(),
                     counted(std::count(subfaults.begin(), subfaults.end(), true), "subfault")
                         .c_str())}};
-        point_at(w, "slp35", f);
-        add(std::move(w));
+        return pointed_at(std::move(w), "slp35", f);
     }
 
-    void unwritable_values() {
+    std::optional<Pointed> unwritable_value() const {
         std::int64_t count = 0;
         std::vector<bool> subfaults(static_cast<std::size_t>(shape_.nw) * shape_.nl);
         std::optional<ValuePlace> first;
@@ -508,7 +475,7 @@ private:
                 }
             }
         }
-        if (!first) return;
+        if (!first) return std::nullopt;
         const ValuePlace& f = *first;
         const WindowTables& tables = windows_[static_cast<std::size_t>(f.window - 1)];
         const bool slip_bad = unwritable(tables.slip(f.il, f.iw));
@@ -535,17 +502,14 @@ private:
         // if either is.
         const double s35 = grid_.slp35(f.window + 1, f.il, f.iw);
         const double s125 = grid_.slp125(f.window + 1, f.il, f.iw);
-        point_at(w, std::abs(s125) > std::abs(s35) ? "slp125" : "slp35", f);
-        add(std::move(w));
+        return pointed_at(std::move(w), std::abs(s125) > std::abs(s35) ? "slp125" : "slp35", f);
     }
 
     std::string_view text_;
     const Grid& grid_;
     GridShape shape_;
     const std::vector<WindowTables>& windows_;
-    std::optional<Grid> scratch_;            // for the library's readings of parts of the text
-    std::vector<std::int64_t> step_begins_;  // of every step, when the library agreed
-    std::int64_t end_ = -1;                  // where the reading of the grid ends, ditto
+    std::int64_t end_ = -1;  // where the reading of the grid ends, when the text read
     std::vector<Warning> found_;
     std::array<int, kinds> shown_{};
     std::array<std::int64_t, kinds> more_{};
@@ -603,17 +567,18 @@ std::vector<std::string> failure_hints(std::string_view text, const RateReadResu
     }
     if (read.failure == ReadFailure::list_in_end_of_file ||
         read.failure == ReadFailure::read_start_end_of_file) {
-        const BlockCount count = count_blocks(text, 0);
+        MemorySource source(text);
+        const BlockCount count = count_blocks(source);
         const std::int64_t failed_block =
             static_cast<std::int64_t>(read.iw - 1) * shape.nl + read.il - 1;
-        // Only when the count agrees with where the library ran out.
+        // Only when the text read again is the one that failed.
         if (count.whole > 0 && count.whole == failed_block) {
-            if (count.end == BlockCount::End::clean) {
+            if (count.rest == BlockCount::Rest::none) {
                 hints.push_back(format(
                     "the file holds %lld whole subfault blocks, as a grid of %s would (--grid "
                     "ROWSxCOLUMNS)",
                     static_cast<long long>(count.whole), grid_shapes(count.whole, shape).c_str()));
-            } else if (count.end == BlockCount::End::partial) {
+            } else if (count.rest == BlockCount::Rest::part_of_a_block) {
                 hints.push_back(
                     format("the file holds %lld whole subfault blocks and part of "
                            "another",
