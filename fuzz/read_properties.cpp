@@ -1,5 +1,6 @@
 #include "read_properties.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <rate/byte_source.hpp>
 #include <rate/rate_file_reader.hpp>
+#include <rate/read_observer.hpp>
+#include <string>
 #include <vector>
 
 #include "free_format_reader.hpp"
@@ -30,6 +33,85 @@ std::uint64_t bits_of(double v) {
     std::memcpy(&b, &v, sizeof b);
     return b;
 }
+
+// The bits of the value that `bytes`, one item, reads as on its own.
+std::uint64_t own_value(std::string_view bytes) {
+    const std::string line = std::string(bytes) + "\n";
+    MemorySource source(line);
+    FreeFormatReader reader(source);
+    double value = 0.0;
+    require(reader.read_step(&value, 1) == ReadFailure::none, "an item's bytes read on their own");
+    return bits_of(value);
+}
+
+// The reader's account of a reading, checked as it comes, and every field
+// of it kept, to compare with another reading's.
+class AccountCheck final : public ReadObserver {
+public:
+    explicit AccountCheck(std::string_view text) : text_(text) {}
+
+    void item(const ItemExtent& item) noexcept override {
+        log.insert(log.end(), {item.begin, item.end, item.first, item.count,
+                               static_cast<int>(item.kind), item.comma_separator});
+        require(item.begin >= next_byte_ && item.end > item.begin &&
+                    item.end <= static_cast<std::int64_t>(text_.size()),
+                "items follow one another in the text");
+        require(item.first == filled_ && item.count >= 1, "items fill destinations in order");
+        next_byte_ = item.end;
+        filled_ += item.count;
+        items_.push_back(item);
+    }
+
+    void step_ends(const StepExtent& step) noexcept override {
+        log.insert(log.end(), {step.index, step.begin, step.slash, step.rest, step.end});
+        require(step.index == steps_ && step.begin == step_begin_,
+                "a step begins where the one before it ended");
+        require(filled_ == step.count || (filled_ < step.count && step.slash >= next_byte_),
+                "a step's destinations are filled unless a slash ends it");
+        const std::int64_t last = step.slash >= 0 ? step.slash + 1 : next_byte_;
+        require(step.rest < 0 || (step.rest >= last && step.rest < step.end),
+                "the discarded text follows, on the step's line");
+        require(step.end >= std::max(last, step.begin) &&
+                    step.end <= static_cast<std::int64_t>(text_.size()),
+                "a step ends past what it read, within the text");
+        // Every destination starts at +0.0, which a null leaves.
+        for (const ItemExtent& item : items_) {
+            const std::uint64_t value =
+                item.kind == ItemKind::number
+                    ? own_value(text_.substr(static_cast<std::size_t>(item.begin),
+                                             static_cast<std::size_t>(item.end - item.begin)))
+                    : 0;
+            for (int i = item.first; i < item.first + item.count; ++i) {
+                require(bits_of(step.values[i]) == value,
+                        "an item's bytes on their own read as its values");
+            }
+        }
+        for (int i = filled_; i < step.count; ++i)
+            require(bits_of(step.values[i]) == 0, "a slash leaves the rest of the step");
+        ++steps_;
+        step_begin_ = next_byte_ = step.end;
+        filled_ = 0;
+        items_.clear();
+    }
+
+    void reading_ends(std::int64_t offset) noexcept override {
+        require(end < 0, "a reading ends once");
+        end = offset;
+        last_step_end = step_begin_;
+    }
+
+    std::vector<std::int64_t> log;
+    std::int64_t end = -1;
+    std::int64_t last_step_end = 0;
+
+private:
+    std::string_view text_;
+    std::vector<ItemExtent> items_;  // of the current step
+    std::int64_t steps_ = 0;
+    std::int64_t step_begin_ = 0;
+    std::int64_t next_byte_ = 0;
+    int filled_ = 0;
+};
 
 // What a read gave: its outcome and the bits of every declared element of the
 // four input arrays, spare ones included.
@@ -74,12 +156,13 @@ bool known_failure(ReadFailure f) {
 }
 
 // Reads `text` and checks what any read must show.
-Snapshot read_snapshot(std::string_view text, GridShape shape, std::size_t chunk_size) {
+Snapshot read_snapshot(std::string_view text, GridShape shape, std::size_t chunk_size,
+                       AccountCheck* account = nullptr) {
     Snapshot snap;
     snap.grid = std::make_unique<Grid>(Grid::allocate(shape).value());
     Grid& grid = *snap.grid;
     MemorySource source(text, chunk_size);
-    snap.result = read_rate_file(source, grid);
+    snap.result = read_rate_file(source, grid, account);
     const RateReadResult& r = snap.result;
     require(known_failure(r.failure), "failure is one of the reader's report kinds");
     if (!r.ok()) {
@@ -175,6 +258,38 @@ std::string with_crlf(std::string_view text) {
     return out;
 }
 
+// The line and column of byte `offset` of `text`.
+TextPosition position_in(std::string_view text, std::int64_t offset) {
+    const std::string_view before = text.substr(0, static_cast<std::size_t>(offset));
+    const std::size_t lf = before.rfind('\n');
+    const auto line_start = static_cast<std::int64_t>(lf == std::string_view::npos ? 0 : lf + 1);
+    return {1 + std::count(before.begin(), before.end(), '\n'), offset - line_start + 1};
+}
+
+// Observing changes nothing, and the account is the reader's, whatever the
+// chunks: the same in one chunk and in the first size of `chunk_sizes`.
+void check_account(std::string_view text, const CheckOptions& options, const Snapshot& whole) {
+    AccountCheck account(text);
+    require_same(whole, read_snapshot(text, options.shape, 0, &account), true,
+                 "an observed read reads the same");
+    require(account.end >= 0, "a reading tells where it ended");
+    if (whole.result.ok()) {
+        require(account.end == account.last_step_end, "a reading ends with its last step");
+        require_same(
+            whole,
+            read_snapshot(text.substr(0, static_cast<std::size_t>(account.end)), options.shape, 0),
+            true, "the text up to the reading's end reads the same");
+    } else {
+        const TextPosition at = position_in(text, account.end);
+        require(at.line == whole.result.position.line && at.column == whole.result.position.column,
+                "a failed reading ends at the failure's place");
+    }
+    if (options.chunk_sizes[0] == 0) return;
+    AccountCheck cut(text);
+    (void)read_snapshot(text, options.shape, options.chunk_sizes[0], &cut);
+    require(cut.log == account.log, "the account is the same in chunks");
+}
+
 void check_read_properties(std::string_view text, const CheckOptions& options) {
     const GridShape shape = options.shape;
     const Snapshot whole = read_snapshot(text, shape, 0);
@@ -182,6 +297,7 @@ void check_read_properties(std::string_view text, const CheckOptions& options) {
         if (chunk == 0) break;
         require_same(whole, read_snapshot(text, shape, chunk), true, "chunked reads agree");
     }
+    check_account(text, options, whole);
 
     const std::string crlf = with_crlf(text);
     if (crlf.size() != text.size()) {

@@ -7,7 +7,12 @@
 // - the same bytes in chunks of any size read the same;
 // - the same bytes with CR LF line ends read the same as with LF;
 // - a grid that was read, written back one step per line, reads back to the
-//   same bits, and text after the last block changes nothing.
+//   same bits, and text after the last block changes nothing;
+// - an observer changes nothing, and is told the same in chunks of any
+//   size: items that follow one another and fill the destinations in order,
+//   each number's own bytes reading as its values, steps that follow one
+//   another, and a reading that ends with its last step, or at its
+//   failure's line and column.
 //
 // A property that does not hold aborts with a message, which is what the
 // fuzzer saves as a crash and what fails a replayed regression input.
