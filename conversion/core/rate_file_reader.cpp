@@ -62,18 +62,30 @@ StepLayout step_layout(int step) noexcept {
     return {destination_name(s.destination), s.first, s.count};
 }
 
+namespace {
+
+// The 14 steps of subfault (il, iw): the 1-based step that failed, or 0.
+[[gnu::always_inline]] inline int read_block(FreeFormatReader& reader, Grid& grid, std::int32_t il,
+                                             std::int32_t iw, ReadFailure& failure) noexcept {
+    for (int s = 0; s < steps_per_block; ++s) {
+        const Step& step = block_steps[s];
+        failure = reader.read_step(first_destination(grid, step, il, iw), step.count);
+        if (failure != ReadFailure::none) return s + 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 RateReadResult read_rate_file(ByteSource& source, Grid& grid, ReadObserver* observer) noexcept {
     FreeFormatReader reader(source, observer);
     const GridShape shape = grid.shape();
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
         for (std::int32_t il = 1; il <= shape.nl; ++il) {
-            for (int s = 0; s < steps_per_block; ++s) {
-                const Step& step = block_steps[s];
-                ReadFailure f = reader.read_step(first_destination(grid, step, il, iw), step.count);
-                if (f != ReadFailure::none) {
-                    if (observer != nullptr) observer->reading_ends(reader.failure_offset());
-                    return {f, reader.system_error(), reader.failure_position(), iw, il, s + 1};
-                }
+            ReadFailure f{};
+            if (const int step = read_block(reader, grid, il, iw, f); step != 0) {
+                if (observer != nullptr) observer->reading_ends(reader.failure_offset());
+                return {f, reader.system_error(), reader.failure_position(), iw, il, step};
             }
         }
     }
@@ -105,20 +117,16 @@ BlockCount count_blocks(ByteSource& source) noexcept {
     BlockStart start;
     FreeFormatReader reader(source, &start);
     BlockCount count;
-    for (;;) {
+    for (;; ++count.whole) {
         start.begun = false;
-        for (const Step& step : block_steps) {
-            const ReadFailure f =
-                reader.read_step(first_destination(scratch, step, 1, 1), step.count);
-            if (f == ReadFailure::none) continue;
-            const bool end_of_input =
-                f == ReadFailure::list_in_end_of_file || f == ReadFailure::read_start_end_of_file;
-            count.rest = !end_of_input ? BlockCount::Rest::unreadable
-                         : start.begun ? BlockCount::Rest::part_of_a_block
-                                       : BlockCount::Rest::none;
-            return count;
-        }
-        ++count.whole;
+        ReadFailure f{};
+        if (read_block(reader, scratch, 1, 1, f) == 0) continue;
+        const bool end_of_input =
+            f == ReadFailure::list_in_end_of_file || f == ReadFailure::read_start_end_of_file;
+        count.rest = !end_of_input ? BlockCount::Rest::unreadable
+                     : start.begun ? BlockCount::Rest::part_of_a_block
+                                   : BlockCount::Rest::none;
+        return count;
     }
 }
 

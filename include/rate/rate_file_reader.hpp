@@ -57,7 +57,7 @@ struct BlockCount {
     enum class Rest : unsigned char {
         none,             // nothing but blanks and line ends
         part_of_a_block,  // the input ends inside the next block
-        unreadable,       // the next block fails on a malformed item
+        unreadable,       // the next block fails otherwise: a malformed item, a failed read
     } rest = Rest::none;
 };
 BlockCount count_blocks(ByteSource& source) noexcept;
