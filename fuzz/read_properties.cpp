@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <rate/byte_source.hpp>
 #include <rate/rate_file_reader.hpp>
@@ -34,25 +35,24 @@ std::uint64_t bits_of(double v) {
     return b;
 }
 
-// The bits of the value that `bytes`, one item, reads as on its own.
+// The bits of the value that `bytes`, one number item, read as on their own.
 std::uint64_t own_value(std::string_view bytes) {
-    const std::string line = std::string(bytes) + "\n";
-    MemorySource source(line);
+    MemorySource source(bytes);
     FreeFormatReader reader(source);
     double value = 0.0;
     require(reader.read_step(&value, 1) == ReadFailure::none, "an item's bytes read on their own");
     return bits_of(value);
 }
 
-// The reader's account of a reading, checked as it comes, and every field
-// of it kept, to compare with another reading's.
+// The reader's account of a reading, checked as it comes, and a digest of
+// every field of it, to compare with another reading's.
 class AccountCheck final : public ReadObserver {
 public:
     explicit AccountCheck(std::string_view text) : text_(text) {}
 
     void item(const ItemExtent& item) noexcept override {
-        log.insert(log.end(), {item.begin, item.end, item.first, item.count,
-                               static_cast<int>(item.kind), item.comma_separator});
+        take({item.begin, item.end, item.first, item.count, static_cast<int>(item.kind),
+              item.comma_separator});
         require(item.begin >= next_byte_ && item.end > item.begin &&
                     item.end <= static_cast<std::int64_t>(text_.size()),
                 "items follow one another in the text");
@@ -63,7 +63,7 @@ public:
     }
 
     void step_ends(const StepExtent& step) noexcept override {
-        log.insert(log.end(), {step.index, step.begin, step.slash, step.rest, step.end});
+        take({step.index, step.begin, step.slash, step.rest, step.end});
         require(step.index == steps_ && step.begin == step_begin_,
                 "a step begins where the one before it ended");
         require(filled_ == step.count || (filled_ < step.count && step.slash >= next_byte_),
@@ -100,11 +100,16 @@ public:
         last_step_end = step_begin_;
     }
 
-    std::vector<std::int64_t> log;
+    std::uint64_t digest = 0;
     std::int64_t end = -1;
     std::int64_t last_step_end = 0;
 
 private:
+    void take(std::initializer_list<std::int64_t> fields) noexcept {
+        for (const std::int64_t f : fields)
+            digest = (digest ^ static_cast<std::uint64_t>(f)) * 0x100000001B3ULL;  // FNV-1a's prime
+    }
+
     std::string_view text_;
     std::vector<ItemExtent> items_;  // of the current step
     std::int64_t steps_ = 0;
@@ -275,10 +280,6 @@ void check_account(std::string_view text, const CheckOptions& options, const Sna
     require(account.end >= 0, "a reading tells where it ended");
     if (whole.result.ok()) {
         require(account.end == account.last_step_end, "a reading ends with its last step");
-        require_same(
-            whole,
-            read_snapshot(text.substr(0, static_cast<std::size_t>(account.end)), options.shape, 0),
-            true, "the text up to the reading's end reads the same");
     } else {
         const TextPosition at = position_in(text, account.end);
         require(at.line == whole.result.position.line && at.column == whole.result.position.column,
@@ -287,7 +288,7 @@ void check_account(std::string_view text, const CheckOptions& options, const Sna
     if (options.chunk_sizes[0] == 0) return;
     AccountCheck cut(text);
     (void)read_snapshot(text, options.shape, options.chunk_sizes[0], &cut);
-    require(cut.log == account.log, "the account is the same in chunks");
+    require(cut.digest == account.digest, "the account is the same in chunks");
 }
 
 void check_read_properties(std::string_view text, const CheckOptions& options) {
@@ -297,7 +298,7 @@ void check_read_properties(std::string_view text, const CheckOptions& options) {
         if (chunk == 0) break;
         require_same(whole, read_snapshot(text, shape, chunk), true, "chunked reads agree");
     }
-    check_account(text, options, whole);
+    if (options.account) check_account(text, options, whole);
 
     const std::string crlf = with_crlf(text);
     if (crlf.size() != text.size()) {

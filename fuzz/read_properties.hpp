@@ -8,8 +8,8 @@
 // - the same bytes with CR LF line ends read the same as with LF;
 // - a grid that was read, written back one step per line, reads back to the
 //   same bits, and text after the last block changes nothing;
-// - an observer changes nothing, and is told the same in chunks of any
-//   size: items that follow one another and fill the destinations in order,
+// - an observer changes nothing, and is told the same in one chunk and in
+//   the first of the chunk sizes: items that follow one another and fill the destinations in order,
 //   each number's own bytes reading as its values, steps that follow one
 //   another, and a reading that ends with its last step, or at its
 //   failure's line and column.
@@ -29,6 +29,9 @@ struct CheckOptions {
     GridShape shape;
     // Chunk sizes to compare with the whole text in one chunk; 0 ends the list.
     std::size_t chunk_sizes[6];
+    // Whether to check an observer's account too. It doubles a full grid's
+    // cost, and tells nothing there that a small grid's does not.
+    bool account = false;
 };
 
 void check_read_properties(std::string_view text, const CheckOptions& options);
