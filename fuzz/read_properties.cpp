@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <rate/byte_source.hpp>
 #include <rate/rate_file_reader.hpp>
 #include <rate/read_observer.hpp>
@@ -34,89 +35,6 @@ std::uint64_t bits_of(double v) {
     std::memcpy(&b, &v, sizeof b);
     return b;
 }
-
-// The bits of the value that `bytes`, one number item, read as on their own.
-std::uint64_t own_value(std::string_view bytes) {
-    MemorySource source(bytes);
-    FreeFormatReader reader(source);
-    double value = 0.0;
-    require(reader.read_step(&value, 1) == ReadFailure::none, "an item's bytes read on their own");
-    return bits_of(value);
-}
-
-// The reader's account of a reading, checked as it comes, and a digest of
-// every field of it, to compare with another reading's.
-class AccountCheck final : public ReadObserver {
-public:
-    explicit AccountCheck(std::string_view text) : text_(text) {}
-
-    void item(const ItemExtent& item) noexcept override {
-        take({item.begin, item.end, item.first, item.count, static_cast<int>(item.kind),
-              item.comma_separator});
-        require(item.begin >= next_byte_ && item.end > item.begin &&
-                    item.end <= static_cast<std::int64_t>(text_.size()),
-                "items follow one another in the text");
-        require(item.first == filled_ && item.count >= 1, "items fill destinations in order");
-        next_byte_ = item.end;
-        filled_ += item.count;
-        items_.push_back(item);
-    }
-
-    void step_ends(const StepExtent& step) noexcept override {
-        take({step.index, step.begin, step.slash, step.rest, step.end});
-        require(step.index == steps_ && step.begin == step_begin_,
-                "a step begins where the one before it ended");
-        require(filled_ == step.count || (filled_ < step.count && step.slash >= next_byte_),
-                "a step's destinations are filled unless a slash ends it");
-        const std::int64_t last = step.slash >= 0 ? step.slash + 1 : next_byte_;
-        require(step.rest < 0 || (step.rest >= last && step.rest < step.end),
-                "the discarded text follows, on the step's line");
-        require(step.end >= std::max(last, step.begin) &&
-                    step.end <= static_cast<std::int64_t>(text_.size()),
-                "a step ends past what it read, within the text");
-        // Every destination starts at +0.0, which a null leaves.
-        for (const ItemExtent& item : items_) {
-            const std::uint64_t value =
-                item.kind == ItemKind::number
-                    ? own_value(text_.substr(static_cast<std::size_t>(item.begin),
-                                             static_cast<std::size_t>(item.end - item.begin)))
-                    : 0;
-            for (int i = item.first; i < item.first + item.count; ++i) {
-                require(bits_of(step.values[i]) == value,
-                        "an item's bytes on their own read as its values");
-            }
-        }
-        for (int i = filled_; i < step.count; ++i)
-            require(bits_of(step.values[i]) == 0, "a slash leaves the rest of the step");
-        ++steps_;
-        step_begin_ = next_byte_ = step.end;
-        filled_ = 0;
-        items_.clear();
-    }
-
-    void reading_ends(std::int64_t offset) noexcept override {
-        require(end < 0, "a reading ends once");
-        end = offset;
-        last_step_end = step_begin_;
-    }
-
-    std::uint64_t digest = 0;
-    std::int64_t end = -1;
-    std::int64_t last_step_end = 0;
-
-private:
-    void take(std::initializer_list<std::int64_t> fields) noexcept {
-        for (const std::int64_t f : fields)
-            digest = (digest ^ static_cast<std::uint64_t>(f)) * 0x100000001B3ULL;  // FNV-1a's prime
-    }
-
-    std::string_view text_;
-    std::vector<ItemExtent> items_;  // of the current step
-    std::int64_t steps_ = 0;
-    std::int64_t step_begin_ = 0;
-    std::int64_t next_byte_ = 0;
-    int filled_ = 0;
-};
 
 // What a read gave: its outcome and the bits of every declared element of the
 // four input arrays, spare ones included.
@@ -251,7 +169,80 @@ std::string write_back(const Grid& grid) {
     return out;
 }
 
+// The bits of the value that `bytes`, one number item, read as on their
+// own; none when they do not read so.
+std::optional<std::uint64_t> own_value(std::string_view bytes) {
+    MemorySource source(bytes);
+    FreeFormatReader reader(source);
+    double value = 0.0;
+    if (reader.read_step(&value, 1) != ReadFailure::none) return std::nullopt;
+    return bits_of(value);
+}
+
 }  // namespace
+
+void AccountCheck::item(const ItemExtent& item) noexcept {
+    take({item.begin, item.end, item.first, item.count, static_cast<int>(item.kind),
+          item.comma_separator});
+    expect(item.begin >= next_byte_ && item.end > item.begin &&
+               item.end <= static_cast<std::int64_t>(text_.size()),
+           "items follow one another in the text");
+    expect(item.first == filled_ && item.count >= 1, "items fill destinations in order");
+    next_byte_ = item.end;
+    filled_ += item.count;
+    items_.push_back(item);
+}
+
+void AccountCheck::step_ends(const StepExtent& step) noexcept {
+    take({step.index, step.begin, step.slash, step.rest, step.end});
+    expect(step.index == steps_ && step.begin == step_begin_,
+           "a step begins where the one before it ended");
+    expect(filled_ == step.count || (filled_ < step.count && step.slash >= next_byte_),
+           "a step's destinations are filled unless a slash ends it");
+    const std::int64_t last = step.slash >= 0 ? step.slash + 1 : next_byte_;
+    expect(step.rest < 0 || (step.rest >= last && step.rest < step.end),
+           "the discarded text follows, on the step's line");
+    // Not beyond: the input may end without a line end.
+    expect(step.end >= std::max(last, step.begin) &&
+               step.end <= static_cast<std::int64_t>(text_.size()),
+           "a step ends past what it read, within the text");
+    for (const ItemExtent& item : items_) {
+        std::optional<std::uint64_t> value;
+        if (item.kind == ItemKind::number) {
+            value = own_value(text_.substr(static_cast<std::size_t>(item.begin),
+                                           static_cast<std::size_t>(item.end - item.begin)));
+        } else if (zeroed_) {
+            value = 0;  // a null leaves the +0.0
+        } else {
+            continue;
+        }
+        for (int i = item.first; i < item.first + item.count; ++i) {
+            expect(value && bits_of(step.values[i]) == *value,
+                   "an item's bytes on their own read as its values");
+        }
+    }
+    for (int i = filled_; zeroed_ && i < step.count; ++i)
+        expect(bits_of(step.values[i]) == 0, "a slash leaves the rest of the step");
+    ++steps_;
+    step_begin_ = next_byte_ = step.end;
+    filled_ = 0;
+    items_.clear();
+}
+
+void AccountCheck::reading_ends(std::int64_t offset) noexcept {
+    expect(end < 0, "a reading ends once");
+    end = offset;
+    last_step_end = step_begin_;
+}
+
+void AccountCheck::take(std::initializer_list<std::int64_t> fields) noexcept {
+    for (const std::int64_t f : fields)
+        digest = (digest ^ static_cast<std::uint64_t>(f)) * 0x100000001B3ULL;  // FNV-1a's prime
+}
+
+void AccountCheck::expect(bool holds, const char* property) noexcept {
+    if (!holds && (broken.empty() || broken.back() != property)) broken.emplace_back(property);
+}
 
 std::string with_crlf(std::string_view text) {
     std::string out;
@@ -262,6 +253,8 @@ std::string with_crlf(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 // The line and column of byte `offset` of `text`.
 TextPosition position_in(std::string_view text, std::int64_t offset) {
@@ -274,9 +267,11 @@ TextPosition position_in(std::string_view text, std::int64_t offset) {
 // Observing changes nothing, and the account is the reader's, whatever the
 // chunks: the same in one chunk and in the first size of `chunk_sizes`.
 void check_account(std::string_view text, const CheckOptions& options, const Snapshot& whole) {
-    AccountCheck account(text);
+    AccountCheck account(text, true);
     require_same(whole, read_snapshot(text, options.shape, 0, &account), true,
                  "an observed read reads the same");
+    require(account.broken.empty(),
+            "the account holds:", account.broken.empty() ? "" : account.broken.front().c_str());
     require(account.end >= 0, "a reading tells where it ended");
     if (whole.result.ok()) {
         require(account.end == account.last_step_end, "a reading ends with its last step");
@@ -286,10 +281,12 @@ void check_account(std::string_view text, const CheckOptions& options, const Sna
                 "a failed reading ends at the failure's place");
     }
     if (options.chunk_sizes[0] == 0) return;
-    AccountCheck cut(text);
+    AccountCheck cut(text, true);
     (void)read_snapshot(text, options.shape, options.chunk_sizes[0], &cut);
     require(cut.digest == account.digest, "the account is the same in chunks");
 }
+
+}  // namespace
 
 void check_read_properties(std::string_view text, const CheckOptions& options) {
     const GridShape shape = options.shape;

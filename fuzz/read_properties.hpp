@@ -19,9 +19,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <rate/grid.hpp>
+#include <rate/read_observer.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rate::fuzz {
 
@@ -42,5 +45,39 @@ void check_exact_steps(std::string_view text);
 
 // "LF" becomes "CR LF" where no CR precedes it already.
 std::string with_crlf(std::string_view text);
+
+// What any observer of a reading of `text` must be told, checked as it
+// comes: items that follow one another in the text and fill the
+// destinations in order, each number's own bytes reading as its values,
+// steps that begin where the one before ended, filled unless a slash ends
+// them, with their discarded text after what they read, on their line.
+// With `zeroed` destinations (all +0.0 before the reading) nulls and what a
+// slash leaves must stay +0.0. A digest of every field told, to compare
+// readings.
+class AccountCheck final : public ReadObserver {
+public:
+    AccountCheck(std::string_view text, bool zeroed) : text_(text), zeroed_(zeroed) {}
+
+    void item(const ItemExtent& item) noexcept override;
+    void step_ends(const StepExtent& step) noexcept override;
+    void reading_ends(std::int64_t offset) noexcept override;
+
+    std::vector<std::string> broken;  // the properties that did not hold
+    std::uint64_t digest = 0;
+    std::int64_t end = -1;  // where the reading ended, and its last step
+    std::int64_t last_step_end = 0;
+
+private:
+    void take(std::initializer_list<std::int64_t> fields) noexcept;
+    void expect(bool holds, const char* property) noexcept;
+
+    std::string_view text_;
+    bool zeroed_;
+    std::vector<ItemExtent> items_;  // of the current step
+    std::int64_t steps_ = 0;
+    std::int64_t step_begin_ = 0;
+    std::int64_t next_byte_ = 0;
+    int filled_ = 0;
+};
 
 }  // namespace rate::fuzz

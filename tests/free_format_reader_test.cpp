@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "read_properties.hpp"
 
 namespace rate {
 namespace {
@@ -223,48 +224,6 @@ const Case cases[] = {
 
 class Grammar : public ::testing::TestWithParam<Case> {};
 
-// What any account of a reading must be, whatever the text: each step begins
-// where the one before it ended, its items follow one another and fill its
-// destinations in order, all of them unless a slash ended it, and its slash
-// and discarded text come after them, on its line.
-class ExtentsCheck final : public ReadObserver {
-public:
-    void item(const ItemExtent& item) noexcept override {
-        log.insert(log.end(), {item.begin, item.end, item.first, item.count,
-                               static_cast<int>(item.kind), item.comma_separator});
-        expect(item.begin >= next_byte_ && item.end > item.begin, "items follow one another");
-        expect(item.first == filled_ && item.count >= 1, "items fill destinations in order");
-        next_byte_ = item.end;
-        filled_ += item.count;
-    }
-    void step_ends(const StepExtent& step) noexcept override {
-        log.insert(log.end(), {step.index, step.begin, step.slash, step.rest, step.end});
-        expect(step.begin == step_begin_, "a step begins where the one before it ended");
-        expect(filled_ <= step.count && (filled_ == step.count || step.slash >= 0),
-               "a step's destinations are filled unless a slash ends it");
-        expect(step.slash < 0 || step.slash >= next_byte_, "the slash follows the items");
-        const std::int64_t last = step.slash >= 0 ? step.slash + 1 : next_byte_;
-        expect(step.rest < 0 || (step.rest >= last && step.rest < step.end),
-               "the discarded text follows, on the step's line");
-        // Not beyond: the input may end without a line end.
-        expect(step.end >= std::max(last, step.begin), "a step ends past what it read");
-        step_begin_ = next_byte_ = step.end;
-        filled_ = 0;
-    }
-    void reading_ends(std::int64_t) noexcept override {}
-
-    std::vector<std::string> broken;
-    std::vector<std::int64_t> log;  // every field of every call
-
-private:
-    void expect(bool holds, const char* property) {
-        if (!holds) broken.emplace_back(property);
-    }
-    std::int64_t step_begin_ = 0;
-    std::int64_t next_byte_ = 0;
-    int filled_ = 0;
-};
-
 // A line that no step reaches: it would change values if it were read.
 const std::string padding =
     "\n" + std::string(40, '9') + " 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9\n";
@@ -289,13 +248,13 @@ TEST_P(Grammar, ReadsAsTheRulesSay) {
         EXPECT_EQ(padded.position.column, whole.position.column) << "with text after it";
     }
 
-    ExtentsCheck extents;
-    const Outcome observed = read_steps(c.text, c.steps, 1, &extents);
+    fuzz::AccountCheck account(c.text, false);
+    const Outcome observed = read_steps(c.text, c.steps, 1, &account);
     EXPECT_EQ(observed.failure, whole.failure) << "observed";
     EXPECT_TRUE(same_bits(observed.values, whole.values)) << "observed";
     EXPECT_EQ(observed.position.line, whole.position.line) << "observed";
     EXPECT_EQ(observed.position.column, whole.position.column) << "observed";
-    EXPECT_EQ(extents.broken, std::vector<std::string>{});
+    EXPECT_EQ(account.broken, std::vector<std::string>{});
 
     for (std::size_t chunk : {1, 2, 7, 40}) {
         const Outcome cut = read_steps(c.text, c.steps, chunk);
@@ -499,14 +458,14 @@ TEST(FreeFormatNumbers, LargeChunksAgreeWithSingleBytes) {
         const Outcome whole = read_steps(text, steps);
         const Outcome bytes = read_steps(text, steps, 1);
         const std::string where = testing::PrintToString(text);
-        ExtentsCheck whole_extents;
-        ExtentsCheck byte_extents;
-        const Outcome observed = read_steps(text, steps, 0, &whole_extents);
-        read_steps(text, steps, 1, &byte_extents);
+        fuzz::AccountCheck whole_account(text, false);
+        fuzz::AccountCheck byte_account(text, false);
+        const Outcome observed = read_steps(text, steps, 0, &whole_account);
+        read_steps(text, steps, 1, &byte_account);
         ASSERT_TRUE(observed.failure == whole.failure && same_bits(observed.values, whole.values))
             << where;
-        ASSERT_EQ(whole_extents.broken, std::vector<std::string>{}) << where;
-        ASSERT_EQ(whole_extents.log, byte_extents.log) << where;
+        ASSERT_EQ(whole_account.broken, std::vector<std::string>{}) << where;
+        ASSERT_EQ(whole_account.digest, byte_account.digest) << where;
         ASSERT_EQ(whole.failure, bytes.failure) << where;
         ASSERT_TRUE(same_bits(whole.values, bytes.values))
             << where << "\nwhole: " << show(whole.values) << "\nbytes: " << show(bytes.values);
