@@ -200,17 +200,10 @@ void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSli
     draw_map_axes(canvas, f, layout.axes, AxisSides{});
 
     const MapAxes& axes = layout.axes;
-    const double title_height = canvas.measure("0", label_style).height();
     const Box box = f.box();
     canvas.text(axes.along_title, label_style, box.x + box.w / 2, layout.along_title_y,
                 Align::centre, Align::start);
-    const double down_length = canvas.measure(axes.down_title, label_style).width;
-    const double middle = box.y + std::max(box.h, down_length) / 2;
-    canvas.text_upwards(axes.down_title, label_style, page_margin + title_height / 2, middle);
-    if (!axes.depth_title.empty()) {
-        canvas.text_upwards(axes.depth_title, label_style,
-                            box.right() + right_band(axes) + 6.0 + title_height / 2, middle);
-    }
+    draw_side_titles(canvas, axes, page_margin, box.right(), box.y, box.y + box.h);
     draw_legend(canvas, layout.legend, layout.legend_x, layout.legend_y);
     draw_lines(canvas, layout.caption, caption_style, page_margin, layout.caption_y);
 }

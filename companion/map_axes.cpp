@@ -143,4 +143,16 @@ void draw_map_axes(Canvas& canvas, const MapFrame& frame, const MapAxes& axes, A
     }
 }
 
+void draw_side_titles(Canvas& canvas, const MapAxes& axes, double left, double right, double top,
+                      double bottom) {
+    const double title_height = canvas.measure("0", label_style).height();
+    const double down_length = canvas.measure(axes.down_title, label_style).width;
+    const double middle = top + std::max(bottom - top, down_length) / 2;
+    canvas.text_upwards(axes.down_title, label_style, left + title_height / 2, middle);
+    if (!axes.depth_title.empty()) {
+        canvas.text_upwards(axes.depth_title, label_style,
+                            right + right_band(axes) + 6.0 + title_height / 2, middle);
+    }
+}
+
 }  // namespace rate::inspect

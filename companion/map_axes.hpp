@@ -53,4 +53,11 @@ struct AxisSides {
 // and the labels of the sides asked for.
 void draw_map_axes(Canvas& canvas, const MapFrame& frame, const MapAxes& axes, AxisSides sides);
 
+// The titles of the down-dip axis (left of the maps at `left`, reading
+// upwards) and of the depth axis (right of the tick labels beside `right`),
+// centred on the maps from `top` to `bottom`, or on the title where it is
+// the longer.
+void draw_side_titles(Canvas& canvas, const MapAxes& axes, double left, double right, double top,
+                      double bottom);
+
 }  // namespace rate::inspect

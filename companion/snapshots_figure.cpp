@@ -206,17 +206,10 @@ void draw_snapshots(Canvas& canvas, const SnapshotsInput& input, const Snapshots
         block_bottom = std::max(block_bottom, f.box().bottom());
     }
     const MapAxes& axes = layout.axes;
-    const double title_height = canvas.measure("0", label_style).height();
     canvas.text(axes.along_title, label_style, (block_left + block_right) / 2, layout.along_title_y,
                 Align::centre, Align::start);
     // A title longer than the maps stands below the top; the layout left room.
-    const double down_length = canvas.measure(axes.down_title, label_style).width;
-    const double middle = block_top + std::max(block_bottom - block_top, down_length) / 2;
-    canvas.text_upwards(axes.down_title, label_style, page_margin + title_height / 2, middle);
-    if (!axes.depth_title.empty()) {
-        canvas.text_upwards(axes.depth_title, label_style,
-                            block_right + right_band(axes) + 6.0 + title_height / 2, middle);
-    }
+    draw_side_titles(canvas, axes, page_margin, block_right, block_top, block_bottom);
     draw_legend(canvas, layout.legend, layout.legend_x, layout.legend_y);
     draw_lines(canvas, layout.caption, caption_style, page_margin, layout.caption_y);
 }
