@@ -29,6 +29,7 @@ import numpy as np
 import xarray as xr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from converter_tables import fixed5, read_tables  # noqa: E402
 from vincenty_direct import vincenty_direct  # noqa: E402  (Vincenty 1975, from the paper)
 
 # The definitions' units.
@@ -183,26 +184,7 @@ def profile(ds, values_key, depths_key):
     return at
 
 
-def read_tables(path):
-    """The converter's blocks: per window a title, a slip table and a rake
-    table, one line of five-decimal fields per row."""
-    with open(path, newline="") as f:
-        lines = f.read().split("\r\n")
-    blocks = {"slip": [], "rake": []}
-    name = None
-    for line in lines:
-        if line.startswith("slip,") or line.startswith("rake,"):
-            name = line[:4]
-            blocks[name].append([])
-        elif line.startswith("W"):
-            blocks[name][-1].append([field.strip() for field in line.split(",")[1:-1]])
-    return {k: np.array(v, dtype=object) for k, v in blocks.items()}
 
-
-def fixed5(values):
-    """A value as the tables print it: "%.5f", no minus before a zero."""
-    text = np.char.mod("%.5f", np.asarray(values, dtype=float))
-    return np.where(text == "-0.00000", "0.00000", text)
 
 
 def horizontal(strike, dip, along_km, down_dip_km):

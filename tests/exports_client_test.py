@@ -15,12 +15,16 @@ holds, 1 with a list of the failures otherwise.
 """
 import argparse
 import math
+import os
 import re
 import sys
 
 import numpy as np
 import pandas as pd
 import xarray as xr
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from converter_tables import fixed5, read_tables  # noqa: E402
 
 BASE_COLUMNS = ["window", "w", "l", "slip_m", "rake_deg", "u35_m", "u125_m"]
 FAULT_COLUMNS = ["time_s", "along_strike_km", "down_dip_km", "depth_km", "latitude_deg",
@@ -38,26 +42,7 @@ def check(condition, what):
     return condition
 
 
-def read_tables(path):
-    """The converter's blocks: a title line, then a slip and a rake table, each
-    a header line and one line per row W of fields five decimals wide."""
-    with open(path, newline="") as f:
-        lines = f.read().split("\r\n")
-    blocks = {"slip": [], "rake": []}
-    name = None
-    for line in lines:
-        if line.startswith("slip,") or line.startswith("rake,"):
-            name = line[:4]
-            blocks[name].append([])
-        elif line.startswith("W"):
-            blocks[name][-1].append([field.strip() for field in line.split(",")[1:-1]])
-    return {k: np.array(v, dtype=object) for k, v in blocks.items()}
 
-
-def fixed5(values):
-    """The tables' text of each value: "%.5f", no minus on a zero shown."""
-    text = np.char.mod("%.5f", values.astype(float))
-    return np.where(text == "-0.00000", "0.00000", text)
 
 
 def compare_with_tables(name, values, tables):
