@@ -232,6 +232,18 @@ const RunCase run_cases[] = {
 
 class PictureRuns : public ::testing::TestWithParam<RunCase> {};
 
+// The words a PDF's text holds, and those it must not.
+void expect_words(const fs::path& pdf, const std::vector<const char*>& words,
+                  const std::vector<const char*>& absent) {
+    std::string error;
+    const std::optional<std::string> text = rate::testing::pdf_text(pdf, error);
+    ASSERT_TRUE(text) << error;
+    for (const char* word : words)
+        EXPECT_NE(text->find(word), std::string::npos) << "'" << word << "' in\n" << *text;
+    for (const char* word : absent)
+        EXPECT_EQ(text->find(word), std::string::npos) << "'" << word << "' in\n" << *text;
+}
+
 // Each format to a file and, run again, to standard output: the same bytes,
 // on a page of the same size in all three; nothing on standard error and
 // nothing left beside the picture.
@@ -276,13 +288,7 @@ TEST_P(PictureRuns, DrawEveryFormatTheSameRunAfterRun) {
 
     if (!rate::testing::have_pdftotext())
         GTEST_SKIP() << "pdftotext not found (install Debian's poppler-utils)";
-    std::string error;
-    const std::optional<std::string> text = rate::testing::pdf_text(dir / "picture.pdf", error);
-    ASSERT_TRUE(text) << error;
-    for (const char* word : c.words)
-        EXPECT_NE(text->find(word), std::string::npos) << "'" << word << "' in\n" << *text;
-    for (const char* word : c.absent)
-        EXPECT_EQ(text->find(word), std::string::npos) << "'" << word << "' in\n" << *text;
+    expect_words(dir / "picture.pdf", c.words, c.absent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureRuns, ::testing::ValuesIn(run_cases),
@@ -446,13 +452,7 @@ TEST_P(PictureNotes, DrawWithoutWhatTheDescriptionLacks) {
     EXPECT_EQ(r.err, c.note);
     if (!rate::testing::have_pdftotext())
         GTEST_SKIP() << "pdftotext not found (install Debian's poppler-utils)";
-    std::string error;
-    const std::optional<std::string> text = rate::testing::pdf_text(dir / "picture.pdf", error);
-    ASSERT_TRUE(text) << error;
-    for (const char* word : c.words)
-        EXPECT_NE(text->find(word), std::string::npos) << "'" << word << "' in\n" << *text;
-    for (const char* word : c.absent)
-        EXPECT_EQ(text->find(word), std::string::npos) << "'" << word << "' in\n" << *text;
+    expect_words(dir / "picture.pdf", c.words, c.absent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PictureNotes, ::testing::ValuesIn(note_cases),
