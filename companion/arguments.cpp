@@ -124,7 +124,8 @@ const CLI::Validator window_choice(
 
 constexpr const char* grid_help =
     "rows W by columns L of the grid the file was made\n"
-    "for; the converter's is 22x43";
+    "for; the converter's is 22x43; with --fault, the\n"
+    "description's rows and columns";
 
 constexpr const char* picture_footer =
     "With --fault, a key the picture could use but the description lacks is\n"
@@ -455,6 +456,9 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
     }
     Options& o = parsed.options;
     o.shape = *parse_grid(cli.grid);  // the check has let only this form through
+    if (const CLI::Option* grid = cli.selected()->get_option_no_throw("--grid")) {
+        o.grid_given = grid->count() != 0;
+    }
     const auto refuse = [&](const std::string& message) {
         parsed.action = Parsed::Action::usage_error;
         parsed.text = usage_error(cli, message);

@@ -43,6 +43,9 @@ struct Options {
     std::string input = "rateA.dat";
     std::string output;  // of convert, export and the pictures; "-" is standard output
     GridShape shape = fixed_shape;
+    // --grid was given; without it a fault description's rows and columns
+    // are the grid.
+    bool grid_given = false;
     bool strict = false;  // check: a warning fails the run
     bool csv = false;
     std::optional<double> rigidity;    // Pa; given together with area

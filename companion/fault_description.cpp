@@ -459,4 +459,11 @@ std::optional<FaultError> check_grid_agrees(const FaultDescription& d, GridShape
     return std::nullopt;
 }
 
+std::optional<FaultError> settle_grid(const FaultDescription& d, bool grid_given,
+                                      GridShape& shape) {
+    if (grid_given) return check_grid_agrees(d, shape);
+    shape = d.grid;
+    return std::nullopt;
+}
+
 }  // namespace rate::inspect

@@ -118,4 +118,9 @@ std::optional<FaultError> require(const FaultDescription& description, Needs nee
 // description's rows and columns, stated or default: they must be equal.
 std::optional<FaultError> check_grid_agrees(const FaultDescription& description, GridShape in_use);
 
+// The grid to read the rate file with: `shape` when --grid gave it, which
+// must then agree with the description, else the description's own.
+std::optional<FaultError> settle_grid(const FaultDescription& description, bool grid_given,
+                                      GridShape& shape);
+
 }  // namespace rate::inspect

@@ -64,11 +64,11 @@ Needs needs_of(Command command) {
 // The description --fault names, checked for what the command needs and
 // against the grid in use; nothing after reporting the first mistake in
 // it, one line naming the file, the key and what was expected.
-std::optional<FaultDescription> load_fault(const Options& options) {
+std::optional<FaultDescription> load_fault(Options& options) {
     ParsedFault parsed = load_fault_description(*options.fault);
     std::optional<FaultError> error = parsed.error;
     if (!error) error = require(*parsed.description, needs_of(options.command));
-    if (!error) error = check_grid_agrees(*parsed.description, options.shape);
+    if (!error) error = settle_grid(*parsed.description, options.grid_given, options.shape);
     if (error) {
         std::fprintf(stderr, "%s\n", error->message.c_str());
         return std::nullopt;
@@ -76,10 +76,9 @@ std::optional<FaultDescription> load_fault(const Options& options) {
     return std::move(parsed.description);
 }
 
-// The grid of the options' shape, loaded from the input; nothing after
-// reporting why not.
-std::optional<rate::Grid> load(const Options& options) {
-    const rate::GridShape shape = options.shape;
+// The grid of that shape, loaded from `input`; nothing after reporting why
+// not.
+std::optional<rate::Grid> load(const std::string& input, rate::GridShape shape) {
     std::optional<rate::Grid> grid = rate::Grid::allocate(shape);
     if (!grid) {
         const double bytes = 8.0 * 2.0 *
@@ -89,10 +88,10 @@ std::optional<rate::Grid> load(const Options& options) {
                      shape.nw, shape.nl, bytes / 1e9);
         return std::nullopt;
     }
-    const rate::LoadResult loaded = rate::load_rate_file(options.input.c_str(), *grid);
+    const rate::LoadResult loaded = rate::load_rate_file(input.c_str(), *grid);
     if (!loaded.ok()) {
-        const std::string text = loaded.open_error == 0 ? file_text(options.input) : "";
-        std::fputs(describe_failure(options.input.c_str(), loaded, shape, text).c_str(), stderr);
+        const std::string text = loaded.open_error == 0 ? file_text(input) : "";
+        std::fputs(describe_failure(input.c_str(), loaded, shape, text).c_str(), stderr);
         return std::nullopt;
     }
     return grid;
@@ -202,22 +201,24 @@ int export_model(const Options& options, const rate::Grid& grid,
     return 0;
 }
 
-int run(const Options& options) {
+int run(Options options) {
     switch (options.command) {
         case Command::snapshots:
         case Command::final_slip:
         case Command::moment_rate:
-            return draw_picture(options, [&] { return load(options); });
+            return draw_picture(options,
+                                [&](rate::GridShape shape) { return load(options.input, shape); });
         default:
             break;
     }
     // A mistake in the description is found before the rate file is read.
     std::optional<FaultDescription> fault;
     if (options.fault) {
+        // Without --grid, the description's rows and columns are the grid.
         fault = load_fault(options);
         if (!fault) return exit_bad_usage;
     }
-    const std::optional<rate::Grid> grid = load(options);
+    const std::optional<rate::Grid> grid = load(options.input, options.shape);
     if (!grid) return exit_bad_input;
     switch (options.command) {
         case Command::convert:

@@ -82,12 +82,14 @@ int write_picture(const Options& options,
 
 }  // namespace
 
-int draw_picture(const Options& options, const std::function<std::optional<Grid>()>& load) {
+int draw_picture(const Options& options,
+                 const std::function<std::optional<Grid>(GridShape)>& load) {
+    GridShape shape = options.shape;
     PictureFault fault;
     if (options.fault) {
         const ParsedFault parsed = load_fault_description(*options.fault);
         std::optional<FaultError> error = parsed.error;
-        if (!error) error = check_grid_agrees(*parsed.description, options.shape);
+        if (!error) error = settle_grid(*parsed.description, options.grid_given, shape);
         Lent lent;
         if (!error) {
             lent = lend(*parsed.description, options.command);
@@ -102,7 +104,7 @@ int draw_picture(const Options& options, const std::function<std::optional<Grid>
         fault = lent.fault;
     }
 
-    const std::optional<Grid> grid = load();
+    const std::optional<Grid> grid = load(shape);
     if (!grid) return exit_bad_input;
     const std::vector<WindowTables> windows = compute_windows(*grid);
     const ModelView model{options.input, *grid, windows};

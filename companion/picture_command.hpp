@@ -23,7 +23,8 @@
 
 namespace rate::inspect {
 
-// `load` reads the rate file, or says why not and gives nothing.
-int draw_picture(const Options& options, const std::function<std::optional<Grid>()>& load);
+// `load` reads the rate file with a grid of the shape given, or says why not
+// and gives nothing.
+int draw_picture(const Options& options, const std::function<std::optional<Grid>(GridShape)>& load);
 
 }  // namespace rate::inspect

@@ -147,6 +147,14 @@ TEST_P(ExportFormats, WritesWhatTheExportsUnitWrites) {
     const auto to_stdout = run_program(RATE_INSPECT_PATH, args, dir.path());
     ASSERT_EQ(to_stdout.status, 0) << to_stdout.err;
     EXPECT_EQ(to_stdout.out, expected);
+
+    // The description's rows and columns are the grid when --grid is not given.
+    if (std::find(args.begin(), args.end(), "--fault") != args.end()) {
+        args.erase(args.begin() + 2, args.begin() + 4);
+        const auto described = run_program(RATE_INSPECT_PATH, args, dir.path());
+        ASSERT_EQ(described.status, 0) << described.err;
+        EXPECT_EQ(described.out, expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(InspectExport, ExportFormats, ::testing::ValuesIn(format_cases),

@@ -375,10 +375,10 @@ TEST(PicturePixels, TheTinyModelsSlipWhereItLies) {
     }
     {
         SCOPED_TRACE("final slip");
-        const RunResult r = run_program(RATE_INSPECT_PATH,
-                                        {"final-slip", "model.dat", "--grid", "4x6", "--fault",
-                                         "fault.toml", "-o", "final.png"},
-                                        dir.path());
+        // No --grid: the description's rows and columns are the grid.
+        const RunResult r = run_program(
+            RATE_INSPECT_PATH,
+            {"final-slip", "model.dat", "--fault", "fault.toml", "-o", "final.png"}, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
         const FinalSlipLayout layout = final_slip_layout(final_slip_input(model, fault, {}));
         const MapFrame& f = layout.frame;
