@@ -405,7 +405,7 @@ std::optional<FaultError> require(const FaultDescription& d, Needs needs) {
                           std::string("missing; ") + who);
     };
     const auto lacks = [](const auto& v) { return !v.has_value(); };
-    if (needs.positions) {
+    if (needs.positions || needs.plane) {
         const char* who = "positions need it";
         const std::array<std::pair<const char*, bool>, 9> keys{{
             {"strike_deg", lacks(d.strike_deg)},
@@ -418,8 +418,10 @@ std::optional<FaultError> require(const FaultDescription& d, Needs needs) {
             {"hypocentre.latitude_deg", lacks(d.hypocentre_latitude_deg)},
             {"hypocentre.longitude_deg", lacks(d.hypocentre_longitude_deg)},
         }};
-        for (const auto& [key, absent] : keys) {
-            if (absent) return missing(key, who);
+        // The plane's keys come first, then the hypocentre's place on the Earth.
+        const std::size_t checked = needs.positions ? keys.size() : keys.size() - 2;
+        for (std::size_t i = 0; i < checked; ++i) {
+            if (keys[i].second) return missing(keys[i].first, who);
         }
     }
     if (needs.times && !d.sample_interval_s) {

@@ -97,6 +97,9 @@ struct FaultDescription {
 struct Needs {
     // Geometry (strike, dip, both sizes, top depth) and the whole hypocentre.
     bool positions = false;
+    // Positions on the plane alone: the hypocentre's latitude and longitude
+    // may be left out.
+    bool plane = false;
     bool times = false;  // sample_interval_s
     // Both sizes and rigidity, and dip and top depth as well when the
     // rigidity changes with depth.

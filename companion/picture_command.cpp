@@ -42,7 +42,7 @@ Lent lend(const FaultDescription& d, Command command) {
         }
         return lent;
     }
-    if (const auto missing = require(d, Needs{.positions = true})) {
+    if (const auto missing = require(d, Needs{.plane = true})) {
         lent.notes.push_back(missing->message + "; the maps show W and L, not km");
     } else {
         lent.fault.geometry = d.geometry();

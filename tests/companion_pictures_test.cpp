@@ -426,13 +426,13 @@ const NoteCase note_cases[] = {
      "fault.toml: strike_deg: missing; positions need it; the maps show W and L, not km\n",
      {"column L, along strike"},
      {"(km)", "hypocentre"}},
+    // The maps lie on the plane: the hypocentre's place on the Earth is not needed.
     {"snapshots_without_a_longitude",
      "snapshots",
      "longitude_deg",
-     "fault.toml: hypocentre.longitude_deg: missing; positions need it; the maps show W and L, "
-     "not km\n",
-     {"row W, down dip", "window 1, t = 0.5 s"},
-     {"(km)"}},
+     "",
+     {"along strike (km)", "window 1, t = 0.5 s"},
+     {"row W, down dip"}},
     // The moment needs neither strike nor hypocentre.
     {"moment_rate_without_the_strike", "moment-rate", "strike_deg", "", {"Mw"}, {"sum of slip"}},
 };
