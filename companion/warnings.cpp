@@ -253,15 +253,16 @@ public:
         // Found from the grid first, so that the one reading finds where
         // their values were read.
         std::optional<Pointed> folded = folded_rake();
+        std::optional<Pointed> unturned = rake_of_zero_s35();
         std::optional<Pointed> unwritable = unwritable_value();
         std::vector<Target> targets;
-        for (const auto* p : {&folded, &unwritable}) {
+        for (const auto* p : {&folded, &unturned, &unwritable}) {
             if (*p) targets.push_back((*p)->target);
         }
         watch(targets);
         unread_text();
         std::size_t t = 0;
-        for (auto* p : {&folded, &unwritable}) {
+        for (auto* p : {&folded, &unturned, &unwritable}) {
             if (!*p) continue;
             if (end_ >= 0) (*p)->warning.offset = targets[t].offset;
             ++t;
@@ -415,44 +416,81 @@ private:
         return {std::move(w), {step_index, k - step_layout(step).first}};
     }
 
-    std::optional<Pointed> folded_rake() const {
-        std::int64_t count = 0;
-        std::vector<bool> subfaults(static_cast<std::size_t>(shape_.nw) * shape_.nl);
+    // Where a window's value of a subfault is of a kind: how many windows,
+    // of how many subfaults, and the first in window, row, column order.
+    struct Occurrences {
+        std::int64_t windows = 0;
+        std::int64_t subfaults = 0;
         std::optional<ValuePlace> first;
+
+        [[nodiscard]] std::string counted_text() const {
+            return counted(windows, "window") + " of " + counted(subfaults, "subfault");
+        }
+    };
+
+    template <class IsOne>
+    Occurrences occurrences(IsOne is_one) const {
+        Occurrences found;
+        std::vector<bool> subfaults(static_cast<std::size_t>(shape_.nw) * shape_.nl);
         for (std::size_t n = 0; n < windows_.size(); ++n) {
             const auto window = static_cast<std::int32_t>(n + 1);
             for (std::int32_t iw = 1; iw <= shape_.nw; ++iw) {
                 for (std::int32_t il = 1; il <= shape_.nl; ++il) {
-                    if (!(grid_.slp35(window + 1, il, iw) < 0.0)) continue;
-                    ++count;
+                    if (!is_one(window, il, iw)) continue;
+                    ++found.windows;
                     subfaults[static_cast<std::size_t>(iw - 1) * shape_.nl + il - 1] = true;
-                    if (!first) first = ValuePlace{window, iw, il};
+                    if (!found.first) found.first = ValuePlace{window, iw, il};
                 }
             }
         }
-        if (!first) return std::nullopt;
-        const ValuePlace& f = *first;
+        found.subfaults = std::count(subfaults.begin(), subfaults.end(), true);
+        return found;
+    }
+
+    std::optional<Pointed> folded_rake() const {
+        const Occurrences found =
+            occurrences([&](std::int32_t window, std::int32_t il, std::int32_t iw) {
+                return grid_.slp35(window + 1, il, iw) < 0.0;
+            });
+        if (!found.first) return std::nullopt;
+        const ValuePlace& f = *found.first;
         const double s35 = grid_.slp35(f.window + 1, f.il, f.iw);
         const double s125 = grid_.slp125(f.window + 1, f.il, f.iw);
+        Warning w{WarningKind::folded_rake,
+                  -1,
+                  format("s35 is %s in window %d at W%d L%d: the tables' rake, %.5f, is folded by "
+                         "180 degrees from the direction of the slip, %.5f",
+                         number_text(s35).c_str(), f.window, f.iw, f.il,
+                         windows_[static_cast<std::size_t>(f.window - 1)].rake(f.il, f.iw),
+                         direction_of(s35 / 2.0, s125 / 2.0)),
+                  {},
+                  {"s35 < 0 in " + found.counted_text() + "; this is the first"}};
+        return pointed_at(std::move(w), "slp35", f);
+    }
+
+    std::optional<Pointed> rake_of_zero_s35() const {
+        const Occurrences found =
+            occurrences([&](std::int32_t window, std::int32_t il, std::int32_t iw) {
+                return grid_.slp35(window + 1, il, iw) == 0.0 &&
+                       grid_.slp125(window + 1, il, iw) != 0.0;
+            });
+        if (!found.first) return std::nullopt;
+        const ValuePlace& f = *found.first;
+        const double s125 = grid_.slp125(f.window + 1, f.il, f.iw);
         Warning w{
-            WarningKind::folded_rake,
+            WarningKind::rake_of_zero_s35,
             -1,
-            format("s35 is %s in window %d at W%d L%d: the tables' rake, %.5f, is folded by "
-                   "180 degrees from the direction of the slip, %.5f",
-                   number_text(s35).c_str(), f.window, f.iw, f.il,
+            format("s35 is 0 and s125 is %s in window %d at W%d L%d: the tables' rake, %.5f, is "
+                   "not the direction of the slip, %.5f",
+                   number_text(s125).c_str(), f.window, f.iw, f.il,
                    windows_[static_cast<std::size_t>(f.window - 1)].rake(f.il, f.iw),
-                   direction_of(s35 / 2.0, s125 / 2.0)),
+                   direction_of(0.0, s125 / 2.0)),
             {},
-            {format("s35 < 0 in %s of %s; this is the first", counted(count, "window").c_str(),
-                    counted(std::count(subfaults.begin(), subfaults.end(), true), "subfault")
-                        .c_str())}};
+            {"s35 = 0 with s125 != 0 in " + found.counted_text() + "; this is the first"}};
         return pointed_at(std::move(w), "slp35", f);
     }
 
     std::optional<Pointed> unwritable_value() const {
-        std::int64_t count = 0;
-        std::vector<bool> subfaults(static_cast<std::size_t>(shape_.nw) * shape_.nl);
-        std::optional<ValuePlace> first;
         auto unwritable = [](double v) {
             // Well inside the field's reach a value fits without asking the
             // field: only values near its edges, or not finite, are written.
@@ -461,22 +499,13 @@ private:
             write_f10_5(field, v);
             return !std::isfinite(v) || field[0] == '*';
         };
-        for (std::size_t n = 0; n < windows_.size(); ++n) {
-            const auto window = static_cast<std::int32_t>(n + 1);
-            for (std::int32_t iw = 1; iw <= shape_.nw; ++iw) {
-                for (std::int32_t il = 1; il <= shape_.nl; ++il) {
-                    if (!unwritable(windows_[n].slip(il, iw)) &&
-                        !unwritable(windows_[n].rake(il, iw))) {
-                        continue;
-                    }
-                    ++count;
-                    subfaults[static_cast<std::size_t>(iw - 1) * shape_.nl + il - 1] = true;
-                    if (!first) first = ValuePlace{window, iw, il};
-                }
-            }
-        }
-        if (!first) return std::nullopt;
-        const ValuePlace& f = *first;
+        const Occurrences found =
+            occurrences([&](std::int32_t window, std::int32_t il, std::int32_t iw) {
+                const WindowTables& tables = windows_[static_cast<std::size_t>(window - 1)];
+                return unwritable(tables.slip(il, iw)) || unwritable(tables.rake(il, iw));
+            });
+        if (!found.first) return std::nullopt;
+        const ValuePlace& f = *found.first;
         const WindowTables& tables = windows_[static_cast<std::size_t>(f.window - 1)];
         const bool slip_bad = unwritable(tables.slip(f.il, f.iw));
         const double value = slip_bad ? tables.slip(f.il, f.iw) : tables.rake(f.il, f.iw);
@@ -493,11 +522,8 @@ private:
                                "'%s'",
                                what, f.window, f.iw, f.il, field),
                   {},
-                  {format("a slip or rake that does not fit or is not finite in %s of %s; this "
-                          "is the first",
-                          counted(count, "window").c_str(),
-                          counted(std::count(subfaults.begin(), subfaults.end(), true), "subfault")
-                              .c_str())}};
+                  {"a slip or rake that does not fit or is not finite in " + found.counted_text() +
+                   "; this is the first"}};
         // The component that made it: the larger, which is the infinite one
         // if either is.
         const double s35 = grid_.slp35(f.window + 1, f.il, f.iw);

@@ -36,6 +36,9 @@ enum class WarningKind : unsigned char {
     // s35 < 0 in a window: the tables' one-argument arctangent gives a rake
     // 180 degrees from the direction the slip points in.
     folded_rake,
+    // s35 = 0 and s125 != 0 in a window: the tables write a rake of 90, 35
+    // degrees from the direction the slip points in (145 when s125 < 0).
+    rake_of_zero_s35,
     // A slip or rake the tables write as asterisks, or that is not finite.
     unwritable_value,
 };

@@ -157,8 +157,9 @@ TEST(InspectCheck, ReportsAMissingDefaultFileByTheConvertersOpenFailure) {
 TEST(InspectCheck, ReadsRateADatByDefaultAndSummarisesAGoodFile) {
     TempDir dir;
     rate::Grid grid = rate::Grid::allocate(rate::fixed_shape).value();
-    grid.slp35(2, 5, 3) = 2.0;    // window 1, W3 L5: slip 1
-    grid.slp125(30, 7, 9) = 6.0;  // window 29, W9 L7: slip 3, the peak
+    grid.slp35(2, 5, 3) = 2.0;   // window 1, W3 L5: slip 1
+    grid.slp35(30, 7, 9) = 3.6;  // window 29, W9 L7: slip 3, the peak
+    grid.slp125(30, 7, 9) = 4.8;
     grid.slp35(49, 1, 1) = -8.0;  // read, but in no window
     write_file(dir / "rateA.dat", join_lines(rate::testing::rate_file_lines(grid), "\n"));
     const auto r = run_program(RATE_INSPECT_PATH, {"check"}, dir.path());
@@ -168,13 +169,13 @@ TEST(InspectCheck, ReadsRateADatByDefaultAndSummarisesAGoodFile) {
               "rateA.dat: read as the converter reads it\n"
               "grid:        22 rows W x 43 columns L, 946 subfaults, 13244 read steps\n"
               "windows:     47, window n from sample n + 1 of 49\n"
-              "slp35:       min -8 m, max 2 m\n"
-              "slp125:      min 0 m, max 6 m\n"
+              "slp35:       min -8 m, max 3.6 m\n"
+              "slp125:      min 0 m, max 4.8 m\n"
               "slip:        min 0.00000 m, max 3.00000 m\n"
               "rake:        min 35.00000 deg, max 90.00000 deg\n"
               "final slip:  min 0.00000 m, max 3.00000 m\n"
               "peak slip of one window: 3.00000 m in window 29 at W9 L7\n"
-              "peak final slip:         3.00000 m at W9 L7, final rake 125.00000 deg\n");
+              "peak final slip:         3.00000 m at W9 L7, final rake 88.13010 deg\n");
 }
 
 }  // namespace
@@ -262,6 +263,10 @@ const EditedExample edited_examples[] = {
      "3:18: warning: s35 is -1 in window 1 at W1 L1: the tables' rake, 8.43495, is folded by 180 "
      "degrees from the direction of the slip, -171.56505",
      "note: s35 < 0 in 1 window of 1 subfault; this is the first"},
+    {"s125_alone", [] { return replaced(example(), 10, value_column(1), zero, "5.0000000E-01"); },
+     "3:18: warning: s35 is 0 and s125 is 0.5 in window 1 at W1 L1: the tables' rake, 90.00000, "
+     "is not the direction of the slip, 125.00000",
+     "note: s35 = 0 with s125 != 0 in 1 window of 1 subfault; this is the first"},
     {"slip_too_wide_for_its_field",
      [] { return replaced(example(), 3, value_column(1), zero, "2.0000000E+04"); },
      "3:18: warning: the slip of window 1 at W1 L1, 10000.00000, does not fit the tables' field "
