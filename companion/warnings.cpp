@@ -227,6 +227,12 @@ private:
                 note({WarningKind::decimal_comma, step.index, a, b, -1, a_value, b_value});
             }
         }
+        // Only the step's last item can have more repetitions than room.
+        if (!items_.empty() && items_.back().dropped > 0) {
+            const ItemExtent& last = items_.back();
+            const double value = step.values[step.count - 1];
+            note({WarningKind::dropped_repetitions, step.index, last, last, -1, value, value});
+        }
         // What follows a slash was set aside on purpose.
         if (step.rest < 0 || step.slash >= 0 || items_.empty()) return;
         const ItemExtent& last = items_.back();
@@ -351,6 +357,16 @@ private:
                                number_text(f.a_value).c_str(), number_text(f.b_value).c_str()),
                         context(f.step_index),
                         {"a decimal point is written '.'"}};
+            case WarningKind::dropped_repetitions:
+                return {f.kind,
+                        a.begin,
+                        format("'%s' stands for %lld values, but the step has %d left: %lld are "
+                               "dropped",
+                               quoted(text_, a.begin, a.end).c_str(),
+                               static_cast<long long>(a.count + a.dropped), a.count,
+                               static_cast<long long>(a.dropped)),
+                        context(f.step_index),
+                        {"the next read step begins on the next line, not with them"}};
             default:
                 return {WarningKind::discarded_text,
                         f.rest,

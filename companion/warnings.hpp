@@ -31,6 +31,9 @@ enum class WarningKind : unsigned char {
     // A word like "1,5": a decimal comma, which the reader takes for a
     // separator between two values.
     decimal_comma,
+    // A repeat form with more repetitions than the step has values left
+    // ("12*0" where 10 are left): the others are dropped, not carried on.
+    dropped_repetitions,
     // Text after the last subfault of the grid, never read.
     unread_text,
     // s35 < 0 in a window: the tables' one-argument arctangent gives a rake

@@ -263,6 +263,16 @@ const EditedExample edited_examples[] = {
      "3:18: warning: s35 is -1 in window 1 at W1 L1: the tables' rake, 8.43495, is folded by 180 "
      "degrees from the direction of the slip, -171.56505",
      "note: s35 < 0 in 1 window of 1 subfault; this is the first"},
+    // Zeros for more than the step: it takes 10, the next step reads the next line.
+    {"repeat_beyond_its_step",
+     [] {
+         std::string line;
+         for (int j = 0; j < 10; ++j)
+             line += "  " + zero;
+         return replaced(example(), 3, 1, line, "  12*0");
+     },
+     "3:3: warning: '12*0' stands for 12 values, but the step has 10 left: 2 are dropped",
+     "note: the next read step begins on the next line, not with them"},
     {"s125_alone", [] { return replaced(example(), 10, value_column(1), zero, "5.0000000E-01"); },
      "3:18: warning: s35 is 0 and s125 is 0.5 in window 1 at W1 L1: the tables' rake, 90.00000, "
      "is not the direction of the slip, 125.00000",

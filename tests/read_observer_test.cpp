@@ -20,6 +20,7 @@ namespace {
 
 // Every call as one line:
 //     item 5:'3*2' 1+3 number ,      the comma after it is its separator
+//     item 1:'12*0' 0+10 number drops 2   repetitions the step had no room for
 //     step 0 0-15 /7 rest 10:'junk'  where it began and ended, its slash, its rest
 class Recorder final : public ReadObserver {
 public:
@@ -29,7 +30,8 @@ public:
         static const char* const kinds[] = {"number", "null", "nulls", "comma"};
         lines.push_back("item " + std::to_string(item.begin) + ":'" + bytes(item.begin, item.end) +
                         "' " + std::to_string(item.first) + "+" + std::to_string(item.count) + " " +
-                        kinds[static_cast<int>(item.kind)] + (item.comma_separator ? " ," : ""));
+                        kinds[static_cast<int>(item.kind)] + (item.comma_separator ? " ," : "") +
+                        (item.dropped != 0 ? " drops " + std::to_string(item.dropped) : ""));
     }
     void step_ends(const StepExtent& step) noexcept override {
         std::string line = "step " + std::to_string(step.index) + " " + std::to_string(step.begin) +
@@ -138,7 +140,7 @@ const Case cases[] = {
     {"a repeat beyond the step",
      " 12*0, 5\n",
      {10},
-     {"item 1:'12*0' 0+10 number ,", "step 0 0-9 rest 7:'5'"}},
+     {"item 1:'12*0' 0+10 number , drops 2", "step 0 0-9 rest 7:'5'"}},
     {"nulls that a CR LF ends",
      "2*\r\n5\r\n",
      {3},

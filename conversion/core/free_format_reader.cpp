@@ -99,9 +99,9 @@ void FreeFormatReader::skip_rest_of_line() noexcept {
 }
 
 void FreeFormatReader::begin_item(std::int64_t begin, std::int64_t end, int first, int count,
-                                  ItemKind kind) noexcept {
+                                  ItemKind kind, std::int64_t dropped) noexcept {
     if (seen_.item_open) observer_->item(seen_.item);
-    seen_.item = {begin, end, first, count, kind, false};
+    seen_.item = {begin, end, first, count, kind, false, dropped};
     seen_.item_open = true;
 }
 
@@ -199,7 +199,8 @@ ReadFailure FreeFormatReader::read_step_as(double* dest, int count) noexcept {
                 begin_item(start, in_.offset() - (past_cr ? 1 : 0), i, static_cast<int>(fills),
                            !pending.null     ? ItemKind::number
                            : pending.counted ? ItemKind::nulls
-                                             : ItemKind::null);
+                                             : ItemKind::null,
+                           pending.count - fills);
             }
         }
         // What ended the item is at the place, unless it was a CR LF.

@@ -95,8 +95,8 @@ private:
     template <bool observed>
     ReadFailure read_step_as(double* dest, int count) noexcept;
     [[gnu::noinline]] ReadFailure read_observed_step(double* dest, int count) noexcept;
-    void begin_item(std::int64_t begin, std::int64_t end, int first, int count,
-                    ItemKind kind) noexcept;
+    void begin_item(std::int64_t begin, std::int64_t end, int first, int count, ItemKind kind,
+                    std::int64_t dropped = 0) noexcept;
     void find_rest(bool owes_repetitions) noexcept;
 
     int skip_blanks() noexcept;

@@ -43,6 +43,9 @@ struct ItemExtent {
     // item whose repetitions the step drops, the comma after it belongs to
     // the last of them, and counts here too.
     bool comma_separator;
+    // Repetitions of a repeat form that the step had no destination for:
+    // "12*0" in a step with 10 destinations left drops 2.
+    std::int64_t dropped = 0;
 };
 
 struct StepExtent {
