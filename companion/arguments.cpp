@@ -394,20 +394,48 @@ struct Cli {
         return &app;
     }
 
-    [[nodiscard]] bool is_command(const std::string& word) const {
+    // The command that `word` names, or nothing.
+    [[nodiscard]] const CLI::App* command_named(const std::string& word) const {
         for (const CLI::App* command : commands()) {
-            if (command->check_name(word)) return true;
+            if (command->check_name(word)) return command;
         }
-        return false;
+        return nullptr;
     }
 };
 
-std::string usage_error(const Cli& cli, const std::string& message) {
-    const CLI::App* command = cli.selected();
+// The message and the usage of `command`, by default the one being parsed.
+std::string usage_error(const Cli& cli, const std::string& message,
+                        const CLI::App* command = nullptr) {
+    if (command == nullptr) command = cli.selected();
     const std::string name =
         command == &cli.app ? std::string("rate-inspect") : "rate-inspect " + command->get_name();
     return "rate-inspect: " + message + "\n" + cli.formatter->make_usage(command, name) + "run '" +
            name + " --help' for more\n";
+}
+
+// The first option named in `args` (a command and its words) that the
+// command does not take. CLI11 would take it for a stray word, and the word
+// after it for FILE, and say so in reverse order.
+std::optional<std::string> option_not_taken(const Cli& cli, const std::vector<std::string>& args) {
+    const CLI::App* command = cli.command_named(args.front());
+    if (command == nullptr) return std::nullopt;
+    bool value_due = false;  // the word is the value of the option before it
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "--") break;
+        const bool value = std::exchange(value_due, false);
+        if (value || word.size() < 2 || word[0] != '-') continue;
+        // "--output=x", and "-ox": a short name takes its value joined.
+        const bool long_name = word[1] == '-';
+        const std::string name = long_name ? word.substr(0, word.find('=')) : word.substr(0, 2);
+        const CLI::Option* option = command->get_option_no_throw(name);
+        if (option == nullptr && cli.app.get_option_no_throw(name) == nullptr) {
+            return command->get_name() + " has no option " + name;
+        }
+        const bool joined = long_name ? name.size() != word.size() : word.size() > 2;
+        value_due = option != nullptr && option->get_items_expected_min() > 0 && !joined;
+    }
+    return std::nullopt;
 }
 
 // Why OUT may not be written: it is FILE itself.
@@ -433,9 +461,15 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
         return parsed;
     }
     // CLI11 takes a word it cannot place as a missing command; name it.
-    if (!args.empty() && !args.front().starts_with("-") && !cli.is_command(args.front())) {
+    if (!args.empty() && !args.front().starts_with("-") &&
+        cli.command_named(args.front()) == nullptr) {
         parsed.action = Parsed::Action::usage_error;
         parsed.text = usage_error(cli, "unknown command '" + args.front() + "'");
+        return parsed;
+    }
+    if (const std::optional<std::string> stray = option_not_taken(cli, args)) {
+        parsed.action = Parsed::Action::usage_error;
+        parsed.text = usage_error(cli, *stray, cli.command_named(args.front()));
         return parsed;
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
