@@ -124,6 +124,9 @@ const CLI::Validator window_choice(
 
 constexpr const char* grid_help =
     "rows W by columns L of the grid the file was made\n"
+    "for; the converter's is 22x43";
+constexpr const char* grid_help_with_fault =
+    "rows W by columns L of the grid the file was made\n"
     "for; the converter's is 22x43; with --fault, the\n"
     "description's rows and columns";
 
@@ -197,7 +200,7 @@ struct Cli {
             ->type_name("OUT")
             ->default_str("rateA-out5.csv")
             ->check(file_name);
-        add_grid(*convert);
+        add_grid(*convert, false);
 
         check = app.add_subcommand(
             "check",
@@ -207,7 +210,7 @@ struct Cli {
             "the range of each component, and the peak slip of one window and the\n"
             "peak final slip with where they lie");
         add_file(*check, o);
-        add_grid(*check);
+        add_grid(*check, false);
         check->add_flag("--strict", o.strict, "exit with 1 when there is any warning");
 
         summary = app.add_subcommand(
@@ -219,7 +222,7 @@ struct Cli {
             "cumulative moment (rigidity by depth), M0, Mw, the moment of the final\n"
             "slip and the peak moment rate with its time");
         add_file(*summary, o);
-        add_grid(*summary);
+        add_grid(*summary, true);
         summary->add_flag("--csv", o.csv,
                           "one comma-separated row per window, the same columns in\n"
                           "every row and no total row");
@@ -315,7 +318,7 @@ struct Cli {
         add_fault(*exports,
                   "the fault description (TOML): where the fault lies, its\n"
                   "sample interval and rigidity");
-        add_grid(*exports);
+        add_grid(*exports, true);
         srf_options.push_back(
             exports->add_flag("--one-component", one_component,
                               "srf: one slip component per point, along its final\n"
@@ -356,7 +359,7 @@ struct Cli {
             ->type_name("OUT")
             ->default_str(default_output)
             ->check(file_name);
-        add_grid(command);
+        add_grid(command, true);
         add_fault(command,
                   "the fault description (TOML): axes in km, depth,\n"
                   "strike, the hypocentre, times, the moment");
@@ -379,8 +382,9 @@ struct Cli {
         return command.add_option("--fault", fault, help)->type_name("F.toml")->check(file_name);
     }
 
-    void add_grid(CLI::App& command) {
-        command.add_option("--grid", grid, grid_help)
+    // For a command that takes --fault, the description gives the grid too.
+    void add_grid(CLI::App& command, bool with_fault) {
+        command.add_option("--grid", grid, with_fault ? grid_help_with_fault : grid_help)
             ->type_name("ROWSxCOLUMNS")
             ->default_str("22x43")
             ->check(grid_form);
