@@ -11,14 +11,23 @@
 
 namespace rate::inspect {
 
+namespace {
+
+// Tables of their own, or std::bad_alloc, as a container would throw.
+WindowTables owned_tables(GridShape shape) {
+    std::optional<WindowTables> tables = WindowTables::allocate(shape);
+    if (!tables) throw std::bad_alloc();
+    return std::move(*tables);
+}
+
+}  // namespace
+
 std::vector<WindowTables> compute_windows(const Grid& grid) {
     const double pi = compute_pi();
     std::vector<WindowTables> windows;
     windows.reserve(window_count);
     for (std::int32_t k = 2; k <= window_count + 1; ++k) {
-        std::optional<WindowTables> tables = WindowTables::allocate(grid.shape());
-        if (!tables) throw std::bad_alloc();
-        windows.push_back(std::move(*tables));
+        windows.push_back(owned_tables(grid.shape()));
         compute_slip_rake(grid, k, pi, windows.back());
     }
     return windows;
@@ -220,9 +229,7 @@ double direction_of(double u35, double u125) noexcept {
 }
 
 WindowTables final_slip_table(const Grid& grid) {
-    std::optional<WindowTables> allocated = WindowTables::allocate(grid.shape());
-    if (!allocated) throw std::bad_alloc();
-    WindowTables table = std::move(*allocated);
+    WindowTables table = owned_tables(grid.shape());
     const GridShape shape = grid.shape();
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
         for (std::int32_t il = 1; il <= shape.nl; ++il) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "model.hpp"
+
 namespace rate::inspect {
 
 namespace {
@@ -227,19 +229,11 @@ FileInMemory make_dataset(const Grid& grid, const std::vector<WindowTables>& win
             return component_slip(grid, window, il, iw).u125_m;
         });
     }
-    std::vector<FinalSlip> finals;
-    finals.reserve(nw * nl);
-    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-        for (std::int32_t il = 1; il <= shape.nl; ++il)
-            finals.push_back(final_slip(grid, il, iw));
-    }
-    const auto final_at = [&](std::int32_t il, std::int32_t iw) -> const FinalSlip& {
-        return finals[static_cast<std::size_t>(iw - 1) * nl + static_cast<std::size_t>(il - 1)];
-    };
+    const WindowTables finals = final_slip_table(grid);
     put_plane(final_slip_var, SIZE_MAX,
-              [&](std::int32_t il, std::int32_t iw) { return final_at(il, iw).slip_m; });
+              [&](std::int32_t il, std::int32_t iw) { return finals.slip(il, iw); });
     put_plane(final_rake_var, SIZE_MAX,
-              [&](std::int32_t il, std::int32_t iw) { return final_at(il, iw).rake_deg; });
+              [&](std::int32_t il, std::int32_t iw) { return finals.rake(il, iw); });
     if (fault != nullptr) {
         const std::size_t count = windows.size();
         nc.put(time, {0}, {count}, fault->moments.time_s.data());

@@ -5,12 +5,11 @@
 #include <charconv>
 #include <string>
 
+#include "export_text.hpp"
+
 namespace rate::inspect {
 
 namespace {
-
-// Pieces of about this size go to the writer: few calls, little memory.
-constexpr std::size_t chunk_bytes = 64 * 1024;
 
 // A comma and the number.
 void append_field(std::string& out, double value) {
@@ -39,36 +38,28 @@ std::vector<std::string> position_fields(const FaultFigures& fault) {
     return fields;
 }
 
+// ExportText gathers the pieces; only the numbers' text is the CSV's own.
 class CsvText {
 public:
-    explicit CsvText(const ByteWriter& write) : write_(write) { text_.reserve(chunk_bytes + 512); }
+    explicit CsvText(const ByteWriter& write) : out_(write) {}
 
-    void field(double value) { append_field(text_, value); }
-    void first_field(std::int32_t value) {
-        std::array<char, 16> buf{};
-        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value);
-        text_.append(buf.data(), r.ptr);
+    void field(double value) {
+        field_.clear();
+        append_field(field_, value);
+        out_.text(field_);
     }
+    void first_field(std::int32_t value) { out_.number(value); }
     void field(std::int32_t value) {
-        text_.push_back(',');
-        first_field(value);
+        out_.text(",");
+        out_.number(value);
     }
-    void text(std::string_view t) { text_.append(t); }
-
-    // Ends the line; hands the text over once a chunk has gathered.
-    [[nodiscard]] bool end_line() {
-        text_.push_back('\n');
-        return text_.size() < chunk_bytes || flush();
-    }
-    [[nodiscard]] bool flush() {
-        const bool ok = text_.empty() || write_(text_);
-        text_.clear();
-        return ok;
-    }
+    void text(std::string_view t) { out_.text(t); }
+    [[nodiscard]] bool end_line() { return out_.end_line(); }
+    [[nodiscard]] bool flush() { return out_.finish(); }
 
 private:
-    const ByteWriter& write_;
-    std::string text_;
+    ExportText out_;
+    std::string field_;
 };
 
 }  // namespace

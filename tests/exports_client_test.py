@@ -42,9 +42,6 @@ def check(condition, what):
     return condition
 
 
-
-
-
 def compare_with_tables(name, values, tables):
     """values: (window, w, l) floats; tables: (window, w, l) texts."""
     if not check(values.shape == tables.shape,
