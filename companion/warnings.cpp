@@ -587,20 +587,19 @@ std::string render_warnings(std::string_view path, std::string_view text,
     const TextLines lines(text);
     std::string out;
     for (const Warning& w : warnings) {
-        if (w.offset < 0) {
+        std::optional<TextPosition> at;
+        if (w.offset >= 0) at = lines.position(w.offset);
+        if (!at) {
             append(out, "%.*s: warning: %s\n", static_cast<int>(path.size()), path.data(),
                    w.message.c_str());
         } else {
-            const TextPosition at = lines.position(w.offset);
             append(out, "%.*s:%lld:%lld: warning: %s\n", static_cast<int>(path.size()), path.data(),
-                   static_cast<long long>(at.line), static_cast<long long>(at.column),
+                   static_cast<long long>(at->line), static_cast<long long>(at->column),
                    w.message.c_str());
         }
         if (!w.context.empty()) append(out, "  %s\n", w.context.c_str());
-        if (w.offset >= 0) {
-            const TextPosition at = lines.position(w.offset);
-            out += show_line(excerpt_of(lines.line(at.line), at.column), at.line, at.column);
-        }
+        if (at)
+            out += show_line(excerpt_of(lines.line(at->line), at->column), at->line, at->column);
         for (const std::string& note : w.notes)
             append(out, "  note: %s\n", note.c_str());
     }
