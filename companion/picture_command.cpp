@@ -5,26 +5,13 @@
 #include <vector>
 
 #include "fault_description.hpp"
+#include "fault_figures.hpp"
 #include "output_file.hpp"
 #include "picture_inputs.hpp"
 
 namespace rate::inspect {
 
 namespace {
-
-// The moment needs the subfaults' sizes and the rigidity, and, when the
-// rigidity changes with depth, the dip and top depth that place each row;
-// require() has checked all that. Any other key may be missing, and the
-// stand-ins below then change nothing.
-MomentTerms moment_terms_of(const FaultDescription& d) {
-    const FaultGeometry geometry{d.grid,
-                                 d.strike_deg.value_or(0.0),
-                                 d.dip_deg.value_or(90.0),
-                                 d.subfault_length_km.value(),
-                                 d.subfault_width_km.value(),
-                                 d.top_depth_km.value_or(0.0)};
-    return moment_terms(geometry, d.rigidity_pa.value());
-}
 
 struct Lent {
     PictureFault fault;
