@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fault_description.hpp"
@@ -69,29 +70,21 @@ int write_picture(const Options& options,
 
 }  // namespace
 
-int draw_picture(const Options& options,
-                 const std::function<std::optional<Grid>(GridShape)>& load) {
-    GridShape shape = options.shape;
+int draw_picture(const Options& options, const std::optional<FaultDescription>& description,
+                 const std::function<std::optional<Grid>()>& load) {
     PictureFault fault;
-    if (options.fault) {
-        const ParsedFault parsed = load_fault_description(*options.fault);
-        std::optional<FaultError> error = parsed.error;
-        if (!error) error = settle_grid(*parsed.description, options.grid_given, shape);
-        Lent lent;
-        if (!error) {
-            lent = lend(*parsed.description, options.command);
-            error = lent.error;
-        }
-        if (error) {
-            std::fprintf(stderr, "%s\n", error->message.c_str());
+    if (description) {
+        Lent lent = lend(*description, options.command);
+        if (lent.error) {
+            std::fprintf(stderr, "%s\n", lent.error->message.c_str());
             return exit_bad_usage;
         }
         for (const std::string& note : lent.notes)
             std::fprintf(stderr, "%s\n", note.c_str());
-        fault = lent.fault;
+        fault = std::move(lent.fault);
     }
 
-    const std::optional<Grid> grid = load(shape);
+    const std::optional<Grid> grid = load();
     if (!grid) return exit_bad_input;
     const std::vector<WindowTables> windows = compute_windows(*grid);
     const ModelView model{options.input, *grid, windows};
