@@ -459,22 +459,18 @@ std::optional<std::string> replaces_input(const Options& o, bool by_default) {
 Parsed parse_arguments(const std::vector<std::string>& args) {
     Parsed parsed;
     Cli cli(parsed.options);
-    if (args.empty()) {
+    const auto refuse = [&](const std::string& message, const CLI::App* command = nullptr) {
         parsed.action = Parsed::Action::usage_error;
-        parsed.text = usage_error(cli, "no command given");
+        parsed.text = usage_error(cli, message, command);
         return parsed;
-    }
+    };
+    if (args.empty()) return refuse("no command given");
     // CLI11 takes a word it cannot place as a missing command; name it.
-    if (!args.empty() && !args.front().starts_with("-") &&
-        cli.command_named(args.front()) == nullptr) {
-        parsed.action = Parsed::Action::usage_error;
-        parsed.text = usage_error(cli, "unknown command '" + args.front() + "'");
-        return parsed;
+    if (!args.front().starts_with("-") && cli.command_named(args.front()) == nullptr) {
+        return refuse("unknown command '" + args.front() + "'");
     }
     if (const std::optional<std::string> stray = option_not_taken(cli, args)) {
-        parsed.action = Parsed::Action::usage_error;
-        parsed.text = usage_error(cli, *stray, cli.command_named(args.front()));
-        return parsed;
+        return refuse(*stray, cli.command_named(args.front()));
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -488,20 +484,13 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
         parsed.text = e.what() + std::string("\n");
         return parsed;
     } catch (const CLI::ParseError& e) {
-        parsed.action = Parsed::Action::usage_error;
-        parsed.text = usage_error(cli, e.what());
-        return parsed;
+        return refuse(e.what());
     }
     Options& o = parsed.options;
     o.shape = *parse_grid(cli.grid);  // the check has let only this form through
     if (const CLI::Option* grid = cli.selected()->get_option_no_throw("--grid")) {
         o.grid_given = grid->count() != 0;
     }
-    const auto refuse = [&](const std::string& message) {
-        parsed.action = Parsed::Action::usage_error;
-        parsed.text = usage_error(cli, message);
-        return parsed;
-    };
     // The check refuses an empty name, so an empty one was not given.
     if (!cli.fault.empty()) o.fault = cli.fault;
     if (cli.convert->parsed()) {

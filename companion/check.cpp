@@ -60,8 +60,10 @@ std::string describe_failure(const char* path, const LoadResult& load, GridShape
            static_cast<long long>(r.position.column), static_cast<int>(operation.size()),
            operation.data(), static_cast<int>(reason.size()), reason.data());
     append(out, "  %s\n", reading_context(r.iw, r.il, r.step, shape).c_str());
-    if (auto excerpt = excerpt_line(path, r.position.line, r.position.column)) {
-        out += show_line(*excerpt, r.position.line, r.position.column);
+    const TextLines lines(text);
+    if (r.position.line >= 1 && r.position.line <= lines.count()) {
+        out += show_line(excerpt_of(lines.line(r.position.line), r.position.column),
+                         r.position.line, r.position.column);
     }
     for (const std::string& hint : failure_hints(text, r, shape))
         append(out, "  hint: %s\n", hint.c_str());

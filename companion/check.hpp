@@ -19,8 +19,8 @@
 
 namespace rate::inspect {
 
-// The diagnostic of a failed load, with the hints that `text`, the file's
-// bytes, gives; the offending line is read again from `path`.
+// The diagnostic of a failed load; `text`, the file's bytes, gives the
+// offending line and the hints.
 std::string describe_failure(const char* path, const LoadResult& load, GridShape shape,
                              std::string_view text);
 

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] TextPosition position(std::int64_t offset) const;
     // Line `line` (1-based), line end excluded.
     [[nodiscard]] std::string_view line(std::int64_t line) const;
+    // The empty line after a final line end counts.
+    [[nodiscard]] std::int64_t count() const { return static_cast<std::int64_t>(starts_.size()); }
 
 private:
     std::string_view text_;

@@ -3,7 +3,6 @@
 // failed. Lines may be of any length, so only a window of it is kept.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,13 +15,8 @@ struct LineExcerpt {
     bool cut_after;             // ... and after it
 };
 
-// Up to `width` bytes of line `line` (1-based) of the file at `path`, the
-// whole line when it fits, else with `column` three quarters of the way in. CR LF counts as the
-// line end. Nothing when the file cannot be read or has no such line.
-std::optional<LineExcerpt> excerpt_line(const char* path, std::int64_t line, std::int64_t column,
-                                        std::int64_t width = 160);
-
-// The same from the bytes of one line already in memory, line end excluded.
+// Up to `width` bytes of `line_text` (one line, line end excluded), the whole
+// line when it fits, else with `column` three quarters of the way in.
 LineExcerpt excerpt_of(std::string_view line_text, std::int64_t column, std::int64_t width = 160);
 
 }  // namespace rate::inspect

@@ -202,21 +202,20 @@ int export_model(const Options& options, const rate::Grid& grid,
 }
 
 int run(Options options) {
-    switch (options.command) {
-        case Command::snapshots:
-        case Command::final_slip:
-        case Command::moment_rate:
-            return draw_picture(options,
-                                [&](rate::GridShape shape) { return load(options.input, shape); });
-        default:
-            break;
-    }
     // A mistake in the description is found before the rate file is read.
     std::optional<FaultDescription> fault;
     if (options.fault) {
         // Without --grid, the description's rows and columns are the grid.
         fault = load_fault(options);
         if (!fault) return exit_bad_usage;
+    }
+    switch (options.command) {
+        case Command::snapshots:
+        case Command::final_slip:
+        case Command::moment_rate:
+            return draw_picture(options, fault, [&] { return load(options.input, options.shape); });
+        default:
+            break;
     }
     const std::optional<rate::Grid> grid = load(options.input, options.shape);
     if (!grid) return exit_bad_input;

@@ -2,29 +2,17 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fault_description.hpp"
+#include "fault_figures.hpp"
 #include "output_file.hpp"
 #include "picture_inputs.hpp"
 
 namespace rate::inspect {
 
 namespace {
-
-// The moment needs the subfaults' sizes and the rigidity, and, when the
-// rigidity changes with depth, the dip and top depth that place each row;
-// require() has checked all that. Any other key may be missing, and the
-// stand-ins below then change nothing.
-MomentTerms moment_terms_of(const FaultDescription& d) {
-    const FaultGeometry geometry{d.grid,
-                                 d.strike_deg.value_or(0.0),
-                                 d.dip_deg.value_or(90.0),
-                                 d.subfault_length_km.value(),
-                                 d.subfault_width_km.value(),
-                                 d.top_depth_km.value_or(0.0)};
-    return moment_terms(geometry, d.rigidity_pa.value());
-}
 
 struct Lent {
     PictureFault fault;
@@ -82,29 +70,21 @@ int write_picture(const Options& options,
 
 }  // namespace
 
-int draw_picture(const Options& options,
-                 const std::function<std::optional<Grid>(GridShape)>& load) {
-    GridShape shape = options.shape;
+int draw_picture(const Options& options, const std::optional<FaultDescription>& description,
+                 const std::function<std::optional<Grid>()>& load) {
     PictureFault fault;
-    if (options.fault) {
-        const ParsedFault parsed = load_fault_description(*options.fault);
-        std::optional<FaultError> error = parsed.error;
-        if (!error) error = settle_grid(*parsed.description, options.grid_given, shape);
-        Lent lent;
-        if (!error) {
-            lent = lend(*parsed.description, options.command);
-            error = lent.error;
-        }
-        if (error) {
-            std::fprintf(stderr, "%s\n", error->message.c_str());
+    if (description) {
+        Lent lent = lend(*description, options.command);
+        if (lent.error) {
+            std::fprintf(stderr, "%s\n", lent.error->message.c_str());
             return exit_bad_usage;
         }
         for (const std::string& note : lent.notes)
             std::fprintf(stderr, "%s\n", note.c_str());
-        fault = lent.fault;
+        fault = std::move(lent.fault);
     }
 
-    const std::optional<Grid> grid = load(shape);
+    const std::optional<Grid> grid = load();
     if (!grid) return exit_bad_input;
     const std::vector<WindowTables> windows = compute_windows(*grid);
     const ModelView model{options.input, *grid, windows};

@@ -1,8 +1,8 @@
 #pragma once
-// rate-inspect's pictures: snapshots, final-slip and moment-rate. The fault
-// description is read first, so that its errors (bad usage, exit 2) come
-// before the rate file is read; then the model's picture goes to OUT
-// through an OutputFile, whole or not at all.
+// rate-inspect's pictures: snapshots, final-slip and moment-rate. What the
+// fault description lacks is told before the rate file is read (bad usage,
+// exit 2); then the model's picture goes to OUT through an OutputFile, whole
+// or not at all.
 //
 // What a description lends a picture, and what happens without it:
 //
@@ -20,11 +20,13 @@
 #include <rate/grid.hpp>
 
 #include "arguments.hpp"
+#include "fault_description.hpp"
 
 namespace rate::inspect {
 
-// `load` reads the rate file with a grid of the shape given, or says why not
-// and gives nothing.
-int draw_picture(const Options& options, const std::function<std::optional<Grid>(GridShape)>& load);
+// `description` is --fault's, already checked against the grid; `load` reads
+// the rate file, or says why not and gives nothing.
+int draw_picture(const Options& options, const std::optional<FaultDescription>& description,
+                 const std::function<std::optional<Grid>()>& load);
 
 }  // namespace rate::inspect

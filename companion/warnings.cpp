@@ -143,6 +143,25 @@ std::string grid_shapes(std::int64_t subfaults, GridShape current) {
     return out;
 }
 
+// What a count of whole subfault blocks says about the grid the file was
+// made for; nothing when the rest does not read as a block.
+std::optional<std::string> blocks_held(std::int64_t whole, BlockCount::Rest rest,
+                                       GridShape current) {
+    switch (rest) {
+        case BlockCount::Rest::none:
+            return format(
+                "the file holds %lld whole subfault blocks, as a grid of %s would (--grid "
+                "ROWSxCOLUMNS)",
+                static_cast<long long>(whole), grid_shapes(whole, current).c_str());
+        case BlockCount::Rest::part_of_a_block:
+            return format("the file holds %lld whole subfault blocks and part of another",
+                          static_cast<long long>(whole));
+        case BlockCount::Rest::unreadable:
+            break;
+    }
+    return std::nullopt;
+}
+
 // What a step of the reading showed that deserves a warning, kept as bytes
 // and values while the reader runs (its observer must not throw) and put
 // into words after.
@@ -394,24 +413,13 @@ private:
         MemorySource source(rest);
         const BlockCount more = count_blocks(source);
         const std::int64_t whole = static_cast<std::int64_t>(shape_.nw) * shape_.nl + more.whole;
-        switch (more.rest) {
-            case BlockCount::Rest::none:
-                w.notes.push_back(format(
-                    "the file holds %lld whole subfault blocks, as a grid of %s would (--grid "
-                    "ROWSxCOLUMNS)",
-                    static_cast<long long>(whole), grid_shapes(whole, shape_).c_str()));
-                break;
-            case BlockCount::Rest::part_of_a_block:
-                w.notes.push_back(
-                    format("the file holds %lld whole subfault blocks and part of another",
-                           static_cast<long long>(whole)));
-                break;
-            case BlockCount::Rest::unreadable:
-                w.notes.push_back(
-                    more.whole == 0 ? std::string("it does not read as another subfault block")
-                                    : format("after %s more, it does not read as a subfault block",
-                                             counted(more.whole, "whole subfault block").c_str()));
-                break;
+        if (std::optional<std::string> held = blocks_held(whole, more.rest, shape_)) {
+            w.notes.push_back(std::move(*held));
+        } else {
+            w.notes.push_back(more.whole == 0
+                                  ? std::string("it does not read as another subfault block")
+                                  : format("after %s more, it does not read as a subfault block",
+                                           counted(more.whole, "whole subfault block").c_str()));
         }
         add(std::move(w));
     }
@@ -579,20 +587,19 @@ std::string render_warnings(std::string_view path, std::string_view text,
     const TextLines lines(text);
     std::string out;
     for (const Warning& w : warnings) {
-        if (w.offset < 0) {
+        std::optional<TextPosition> at;
+        if (w.offset >= 0) at = lines.position(w.offset);
+        if (!at) {
             append(out, "%.*s: warning: %s\n", static_cast<int>(path.size()), path.data(),
                    w.message.c_str());
         } else {
-            const TextPosition at = lines.position(w.offset);
             append(out, "%.*s:%lld:%lld: warning: %s\n", static_cast<int>(path.size()), path.data(),
-                   static_cast<long long>(at.line), static_cast<long long>(at.column),
+                   static_cast<long long>(at->line), static_cast<long long>(at->column),
                    w.message.c_str());
         }
         if (!w.context.empty()) append(out, "  %s\n", w.context.c_str());
-        if (w.offset >= 0) {
-            const TextPosition at = lines.position(w.offset);
-            out += show_line(excerpt_of(lines.line(at.line), at.column), at.line, at.column);
-        }
+        if (at)
+            out += show_line(excerpt_of(lines.line(at->line), at->column), at->line, at->column);
         for (const std::string& note : w.notes)
             append(out, "  note: %s\n", note.c_str());
     }
@@ -615,16 +622,8 @@ std::vector<std::string> failure_hints(std::string_view text, const RateReadResu
             static_cast<std::int64_t>(read.iw - 1) * shape.nl + read.il - 1;
         // Only when the text read again is the one that failed.
         if (count.whole > 0 && count.whole == failed_block) {
-            if (count.rest == BlockCount::Rest::none) {
-                hints.push_back(format(
-                    "the file holds %lld whole subfault blocks, as a grid of %s would (--grid "
-                    "ROWSxCOLUMNS)",
-                    static_cast<long long>(count.whole), grid_shapes(count.whole, shape).c_str()));
-            } else if (count.rest == BlockCount::Rest::part_of_a_block) {
-                hints.push_back(
-                    format("the file holds %lld whole subfault blocks and part of "
-                           "another",
-                           static_cast<long long>(count.whole)));
+            if (std::optional<std::string> held = blocks_held(count.whole, count.rest, shape)) {
+                hints.push_back(std::move(*held));
             }
         }
     }
