@@ -98,25 +98,26 @@ double right_band(const MapAxes& axes) noexcept {
     return axes.depth.empty() ? 0.0 : tick_length + tick_gap + axes.depth_label_width;
 }
 
-void draw_map_axes(Canvas& canvas, const MapFrame& frame, const MapAxes& axes, AxisSides sides) {
-    const Box box = frame.box();
+void draw_framed_ticks(Canvas& canvas, const Box& box, const std::vector<AxisTick>& bottom,
+                       const std::vector<AxisTick>& left, const std::vector<AxisTick>& right,
+                       AxisSides sides) {
     cairo_t* cr = canvas.cr();
     set_colour(cr, black);
     cairo_set_line_width(cr, 1.0);
     // Half-pixel positions keep one-pixel lines sharp in the PNG.
     cairo_rectangle(cr, box.x - 0.5, box.y - 0.5, box.w + 1.0, box.h + 1.0);
-    for (const AxisTick& t : axes.along) {
+    for (const AxisTick& t : bottom) {
         const double x = std::round(box.x + t.at) + 0.5;
         cairo_move_to(cr, x, box.bottom() + 1.0);
         cairo_line_to(cr, x, box.bottom() + tick_length);
     }
-    for (const AxisTick& t : axes.down) {
+    for (const AxisTick& t : left) {
         const double y = std::round(box.y + t.at) + 0.5;
         cairo_move_to(cr, box.x - 1.0, y);
         cairo_line_to(cr, box.x - tick_length, y);
     }
     if (sides.right) {
-        for (const AxisTick& t : axes.depth) {
+        for (const AxisTick& t : right) {
             const double y = std::round(box.y + t.at) + 0.5;
             cairo_move_to(cr, box.right() + 1.0, y);
             cairo_line_to(cr, box.right() + tick_length, y);
@@ -124,23 +125,27 @@ void draw_map_axes(Canvas& canvas, const MapFrame& frame, const MapAxes& axes, A
     }
     cairo_stroke(cr);
     if (sides.bottom) {
-        for (const AxisTick& t : axes.along) {
+        for (const AxisTick& t : bottom) {
             canvas.text(t.label, tick_style, box.x + t.at, box.bottom() + tick_length + tick_gap,
                         Align::centre, Align::start);
         }
     }
     if (sides.left) {
-        for (const AxisTick& t : axes.down) {
+        for (const AxisTick& t : left) {
             canvas.text(t.label, tick_style, box.x - tick_length - tick_gap, box.y + t.at,
                         Align::end, Align::centre);
         }
     }
     if (sides.right) {
-        for (const AxisTick& t : axes.depth) {
+        for (const AxisTick& t : right) {
             canvas.text(t.label, tick_style, box.right() + tick_length + tick_gap, box.y + t.at,
                         Align::start, Align::centre);
         }
     }
+}
+
+void draw_map_axes(Canvas& canvas, const MapFrame& frame, const MapAxes& axes, AxisSides sides) {
+    draw_framed_ticks(canvas, frame.box(), axes.along, axes.down, axes.depth, sides);
 }
 
 void draw_side_titles(Canvas& canvas, const MapAxes& axes, double left, double right, double top,

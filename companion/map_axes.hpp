@@ -49,6 +49,13 @@ struct AxisSides {
     bool right = true;   // depth ticks and labels, when there is a depth axis
 };
 
+// A one-pixel frame just outside `box`, ticks outwards along its bottom,
+// left and right edges (`at` from its left or top edge), and the labels of
+// the sides asked for: a map's axes, or a plot's.
+void draw_framed_ticks(Canvas& canvas, const Box& box, const std::vector<AxisTick>& bottom,
+                       const std::vector<AxisTick>& left, const std::vector<AxisTick>& right,
+                       AxisSides sides);
+
 // The map's frame, its ticks on the left and bottom (and right, with depth),
 // and the labels of the sides asked for.
 void draw_map_axes(Canvas& canvas, const MapFrame& frame, const MapAxes& axes, AxisSides sides);

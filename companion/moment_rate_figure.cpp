@@ -225,28 +225,7 @@ void draw_moment_rate(Canvas& canvas, const MomentRateInput& input,
     }
     cairo_restore(cr);
 
-    set_colour(cr, black);
-    cairo_set_line_width(cr, 1.0);
-    cairo_rectangle(cr, plot.x - 0.5, plot.y - 0.5, plot.w + 1.0, plot.h + 1.0);
-    for (const AxisTick& t : layout.x_ticks) {
-        const double x = std::round(plot.x + t.at) + 0.5;
-        cairo_move_to(cr, x, plot.bottom() + 1.0);
-        cairo_line_to(cr, x, plot.bottom() + tick_length);
-    }
-    for (const AxisTick& t : layout.y_ticks) {
-        const double y = std::round(plot.y + t.at) + 0.5;
-        cairo_move_to(cr, plot.x - 1.0, y);
-        cairo_line_to(cr, plot.x - tick_length, y);
-    }
-    cairo_stroke(cr);
-    for (const AxisTick& t : layout.x_ticks) {
-        canvas.text(t.label, tick_style, plot.x + t.at, plot.bottom() + tick_length + tick_gap,
-                    Align::centre, Align::start);
-    }
-    for (const AxisTick& t : layout.y_ticks) {
-        canvas.text(t.label, tick_style, plot.x - tick_length - tick_gap, plot.y + t.at, Align::end,
-                    Align::centre);
-    }
+    draw_framed_ticks(canvas, plot, layout.x_ticks, layout.y_ticks, {}, AxisSides{});
     const double label_height = canvas.measure("0", label_style).height();
     canvas.text(layout.x_title, label_style, plot.x + plot.w / 2,
                 plot.bottom() + tick_length + tick_gap + label_height + 2.0, Align::centre,
