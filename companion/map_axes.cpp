@@ -43,19 +43,26 @@ std::vector<AxisTick> distance_ticks(double lo, double hi, double px_per_km, boo
                                      const TextMeasure& measure) {
     const double label_height = measure.measure("0", tick_style).height();
     double step = nice_step_at_least(std::max(label_height, 1.0) / px_per_km);
-    for (;;) {
-        std::vector<AxisTick> ticks;
-        for (double v : ticks_within(lo, hi, step)) {
-            ticks.push_back({(v - lo) * px_per_km, tick_label(v, step)});
-        }
-        const double text = horizontal ? widest(ticks, measure) : label_height;
-        const double room = text + (horizontal ? horizontal_spacing : vertical_spacing);
-        if (step * px_per_km >= room || ticks.size() <= 2) return ticks;
-        step = nice_step_at_least(step * 1.5);
-    }
+    return spaced_ticks(lo, hi, px_per_km, horizontal, vertical_spacing, measure, step);
 }
 
 }  // namespace
+
+std::vector<AxisTick> spaced_ticks(double lo, double hi, double px_per_unit, bool horizontal,
+                                   double vertical_spacing, const TextMeasure& measure,
+                                   double& step) {
+    const double label_height = measure.measure("0", tick_style).height();
+    for (;;) {
+        std::vector<AxisTick> ticks;
+        for (double v : ticks_within(lo, hi, step)) {
+            ticks.push_back({(v - lo) * px_per_unit, tick_label(v, step)});
+        }
+        const double text = horizontal ? widest(ticks, measure) : label_height;
+        const double room = text + (horizontal ? horizontal_spacing : vertical_spacing);
+        if (step * px_per_unit >= room || ticks.size() <= 2) return ticks;
+        step = nice_step_at_least(step * 1.5);
+    }
+}
 
 MapAxes map_axes(const MapFrame& frame, const std::optional<FaultGeometry>& geometry,
                  const TextMeasure& measure) {

@@ -35,6 +35,14 @@ struct MapAxes {
 inline constexpr double tick_length = 4.0;
 inline constexpr double tick_gap = 3.0;  // between a tick and its label
 
+// Ticks from `lo` to `hi` at `px_per_unit`, `at` counted from `lo`: every
+// `step`, or a rounder step where their labels would come closer than 12 px
+// side by side or `vertical_spacing` px one above another. `step` ends as
+// the step used.
+std::vector<AxisTick> spaced_ticks(double lo, double hi, double px_per_unit, bool horizontal,
+                                   double vertical_spacing, const TextMeasure& measure,
+                                   double& step);
+
 MapAxes map_axes(const MapFrame& frame, const std::optional<FaultGeometry>& geometry,
                  const TextMeasure& measure);
 

@@ -70,22 +70,11 @@ std::string caption_of(const MomentRateInput& input, const std::vector<CurvePoin
     return text;
 }
 
-// Ticks from `lo` to `hi` at `px_per_unit`, at least `room` px apart.
+// Ticks from `lo` to `hi` at `px_per_unit`, about a dozen at most.
 std::vector<AxisTick> ticks_for(double lo, double hi, double px_per_unit, bool horizontal,
                                 const TextMeasure& measure, double& step) {
-    const double label_height = measure.measure("0", tick_style).height();
     step = nice_step_at_least((hi - lo) / 12.0);
-    for (;;) {
-        std::vector<AxisTick> ticks;
-        double widest = 0.0;
-        for (double v : ticks_within(lo, hi, step)) {
-            ticks.push_back({(v - lo) * px_per_unit, tick_label(v, step)});
-            widest = std::max(widest, measure.measure(ticks.back().label, tick_style).width);
-        }
-        const double room = horizontal ? widest + 12.0 : label_height + 8.0;
-        if (step * px_per_unit >= room || ticks.size() <= 2) return ticks;
-        step = nice_step_at_least(step * 1.5);
-    }
+    return spaced_ticks(lo, hi, px_per_unit, horizontal, 8.0, measure, step);
 }
 
 }  // namespace
