@@ -230,6 +230,10 @@ void draw_legend(Canvas& canvas, const LegendPlan& plan, double x, double y) {
     }
 }
 
+Box bar_on_page(const ColourKey& key, const Box& entry, double x, double y) {
+    return {x + entry.x + key.bar.x, y + entry.y + key.bar.y, colour_bar_width, colour_bar_height};
+}
+
 std::vector<std::string> wrap_text(const std::string& text, TextStyle style, double width,
                                    const TextMeasure& measure) {
     std::vector<std::string> lines;

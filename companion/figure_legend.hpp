@@ -62,6 +62,10 @@ struct LegendPlan {
 LegendPlan plan_legend(std::vector<LegendEntry> entries, double width);
 void draw_legend(Canvas& canvas, const LegendPlan& plan, double x, double y);
 
+// Where the bar of `key` stands on the page, its entry at `entry` in a
+// legend whose corner is at (x, y).
+Box bar_on_page(const ColourKey& key, const Box& entry, double x, double y);
+
 // Words set in lines no wider than `width`.
 std::vector<std::string> wrap_text(const std::string& text, TextStyle style, double width,
                                    const TextMeasure& measure);

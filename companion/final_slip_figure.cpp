@@ -171,9 +171,7 @@ FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
     layout.legend = plan_legend(std::move(entries), width - 2 * page_margin);
     layout.legend_x = page_margin;
     layout.legend_y = y;
-    const Box& first = layout.legend.boxes.front();
-    layout.bar = {page_margin + first.x + layout.key.bar.x, y + first.y + layout.key.bar.y,
-                  colour_bar_width, colour_bar_height};
+    layout.bar = bar_on_page(layout.key, layout.legend.boxes.front(), page_margin, y);
     y += layout.legend.height + part_gap;
     layout.caption =
         wrap_text(caption_of(input, layout), caption_style, width - 2 * page_margin, measure);

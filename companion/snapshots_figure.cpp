@@ -134,7 +134,7 @@ SnapshotsLayout snapshots_layout(const SnapshotsInput& input) {
     plan_colour_key(layout.final_key, measure);
 
     std::vector<LegendEntry> entries;
-    if (window_maps.size() > 0) entries.push_back(colour_key_entry(layout.window_key));
+    if (!window_maps.empty()) entries.push_back(colour_key_entry(layout.window_key));
     entries.push_back(colour_key_entry(layout.final_key));
     if (input.hypocentre) entries.push_back(hypocentre_entry(measure));
     if (layout.window_key.scale.not_finite + layout.final_key.scale.not_finite > 0)
@@ -157,20 +157,12 @@ SnapshotsLayout snapshots_layout(const SnapshotsInput& input) {
     layout.legend = plan_legend(std::move(entries), width - 2 * page_margin);
     layout.legend_x = page_margin;
     layout.legend_y = y;
-    for (std::size_t i = 0; i < layout.legend.boxes.size(); ++i) {
-        const Box& b = layout.legend.boxes[i];
-        if (i == 0 && window_maps.size() > 0) {
-            layout.window_bar = {page_margin + b.x + layout.window_key.bar.x,
-                                 y + b.y + layout.window_key.bar.y, colour_bar_width,
-                                 colour_bar_height};
-        }
-        const std::size_t final_index = window_maps.size() > 0 ? 1 : 0;
-        if (i == final_index) {
-            layout.final_bar = {page_margin + b.x + layout.final_key.bar.x,
-                                y + b.y + layout.final_key.bar.y, colour_bar_width,
-                                colour_bar_height};
-        }
-    }
+    // The windows' key, when there is one, comes first and the final slip's next.
+    const std::vector<Box>& boxes = layout.legend.boxes;
+    if (!window_maps.empty())
+        layout.window_bar = bar_on_page(layout.window_key, boxes[0], page_margin, y);
+    layout.final_bar =
+        bar_on_page(layout.final_key, boxes[window_maps.empty() ? 0 : 1], page_margin, y);
     y += layout.legend.height + part_gap;
     layout.caption =
         wrap_text(caption_of(input, layout), caption_style, width - 2 * page_margin, measure);
