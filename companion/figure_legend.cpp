@@ -256,10 +256,6 @@ std::vector<std::string> wrap_text(const std::string& text, TextStyle style, dou
     return lines;
 }
 
-}  // namespace rate::inspect
-
-namespace rate::inspect {
-
 double draw_lines(Canvas& canvas, const std::vector<std::string>& lines, TextStyle style, double x,
                   double y) {
     for (const std::string& line : lines) {
@@ -270,6 +266,33 @@ double draw_lines(Canvas& canvas, const std::vector<std::string>& lines, TextSty
 
 double lines_height(std::size_t count, TextStyle style, const TextMeasure& measure) {
     return static_cast<double>(count) * measure.measure("0", style).height();
+}
+
+double page_width(double drawing, const std::string& heading,
+                  const std::vector<LegendEntry>& entries, const TextMeasure& measure) {
+    double width =
+        std::max(drawing, 2 * page_margin + measure.measure(heading, heading_style).width);
+    for (const LegendEntry& e : entries)
+        width = std::max(width, 2 * page_margin + e.width);
+    return std::ceil(width);
+}
+
+LegendAndCaption plan_legend_and_caption(std::vector<LegendEntry> entries,
+                                         const std::string& caption, double y, double page_width,
+                                         const TextMeasure& measure) {
+    LegendAndCaption foot;
+    foot.legend = plan_legend(std::move(entries), page_width - 2 * page_margin);
+    foot.legend_y = y;
+    y += foot.legend.height + part_gap;
+    foot.caption = wrap_text(caption, caption_style, page_width - 2 * page_margin, measure);
+    foot.caption_y = y;
+    foot.bottom = y + lines_height(foot.caption.size(), caption_style, measure);
+    return foot;
+}
+
+void draw_legend_and_caption(Canvas& canvas, const LegendAndCaption& foot) {
+    draw_legend(canvas, foot.legend, page_margin, foot.legend_y);
+    draw_lines(canvas, foot.caption, caption_style, page_margin, foot.caption_y);
 }
 
 }  // namespace rate::inspect

@@ -154,10 +154,9 @@ MomentRateLayout moment_rate_layout(const MomentRateInput& input) {
     for (AxisTick& t : layout.y_ticks)
         t.at *= layout.plot.h / plot_height;
 
-    double width = layout.plot.right() + page_margin + 12.0;  // the last label's overhang
-    width =
-        std::max(width, 2 * page_margin + measure.measure(heading_of(input), heading_style).width);
-    width = std::ceil(width);
+    // 12 px for the last label's overhang.
+    const double width =
+        page_width(layout.plot.right() + page_margin + 12.0, heading_of(input), {}, measure);
     double y = layout.plot.bottom() + tick_length + tick_gap + label_height + 2.0 + label_height +
                part_gap;
     // The caption speaks in N m/s, not in the axis's unit.
