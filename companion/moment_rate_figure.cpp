@@ -98,7 +98,10 @@ std::vector<CurvePoint> moment_rate_curve(const MomentRateInput& input, int expo
 MomentRateLayout moment_rate_layout(const MomentRateInput& input) {
     const TextMeasure measure;
     MomentRateLayout layout;
-    const Peak raw = peak_of(moment_rate_curve(input, 0));
+    // Unscaled (N m/s, or m of slip): the caption speaks in these, and the
+    // axis takes its unit from their peak.
+    const std::vector<CurvePoint> unscaled = moment_rate_curve(input, 0);
+    const Peak raw = peak_of(unscaled);
     if (input.moment && raw.found && raw.y > 0.0) {
         layout.exponent = static_cast<int>(std::floor(std::log10(raw.y)));
     }
@@ -159,9 +162,8 @@ MomentRateLayout moment_rate_layout(const MomentRateInput& input) {
         page_width(layout.plot.right() + page_margin + 12.0, heading_of(input), {}, measure);
     double y = layout.plot.bottom() + tick_length + tick_gap + label_height + 2.0 + label_height +
                part_gap;
-    // The caption speaks in N m/s, not in the axis's unit.
-    layout.caption = wrap_text(caption_of(input, moment_rate_curve(input, 0)), caption_style,
-                               width - 2 * page_margin, measure);
+    layout.caption =
+        wrap_text(caption_of(input, unscaled), caption_style, width - 2 * page_margin, measure);
     layout.caption_y = y;
     y += lines_height(layout.caption.size(), caption_style, measure);
     layout.page = {width, std::ceil(y + page_margin)};
