@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "axis_ticks.hpp"
 #include "colour_map.hpp"
+#include "text_format.hpp"
 
 namespace rate::inspect {
 
@@ -21,8 +21,7 @@ double arrow_x(const ColourKey& key) {
     return key.bar.right() + (key.scale.above > 0 ? extension : 0.0) + arrow_gap;
 }
 
-std::string trimmed(const char* text) {
-    std::string s = text;
+std::string trimmed(std::string s) {
     if (s.find('.') != std::string::npos) {
         while (s.back() == '0')
             s.pop_back();
@@ -34,9 +33,7 @@ std::string trimmed(const char* text) {
 }  // namespace
 
 std::string seconds_text(double seconds) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", seconds);
-    return trimmed(text);
+    return trimmed(format("%.3f", seconds));
 }
 
 std::string counted(long long count, const char* one, const char* many) {
@@ -44,9 +41,7 @@ std::string counted(long long count, const char* one, const char* many) {
 }
 
 std::string metres_text(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+    return format("%g", value);
 }
 
 void plan_colour_key(ColourKey& key, const TextMeasure& measure) {
@@ -180,11 +175,8 @@ LegendEntry orientation_entry(const TextMeasure& measure,
     std::string along = "along strike";
     std::string up = "up dip";
     if (geometry) {
-        char text[64];
-        std::snprintf(text, sizeof text, "strike %g°", geometry->strike_deg);
-        along = text;
-        std::snprintf(text, sizeof text, "up dip (dip %g°)", geometry->dip_deg);
-        up = text;
+        along = format("strike %g°", geometry->strike_deg);
+        up = format("up dip (dip %g°)", geometry->dip_deg);
     }
     const TextSize a = measure.measure(along, label_style);
     const TextSize u = measure.measure(up, label_style);
