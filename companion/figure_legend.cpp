@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "axis_ticks.hpp"
 #include "colour_map.hpp"
+#include "text_format.hpp"
 
 namespace rate::inspect {
 
@@ -21,8 +21,7 @@ double arrow_x(const ColourKey& key) {
     return key.bar.right() + (key.scale.above > 0 ? extension : 0.0) + arrow_gap;
 }
 
-std::string trimmed(const char* text) {
-    std::string s = text;
+std::string trimmed(std::string s) {
     if (s.find('.') != std::string::npos) {
         while (s.back() == '0')
             s.pop_back();
@@ -34,9 +33,7 @@ std::string trimmed(const char* text) {
 }  // namespace
 
 std::string seconds_text(double seconds) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", seconds);
-    return trimmed(text);
+    return trimmed(format("%.3f", seconds));
 }
 
 std::string counted(long long count, const char* one, const char* many) {
@@ -44,9 +41,7 @@ std::string counted(long long count, const char* one, const char* many) {
 }
 
 std::string metres_text(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+    return format("%g", value);
 }
 
 void plan_colour_key(ColourKey& key, const TextMeasure& measure) {
@@ -180,11 +175,8 @@ LegendEntry orientation_entry(const TextMeasure& measure,
     std::string along = "along strike";
     std::string up = "up dip";
     if (geometry) {
-        char text[64];
-        std::snprintf(text, sizeof text, "strike %g°", geometry->strike_deg);
-        along = text;
-        std::snprintf(text, sizeof text, "up dip (dip %g°)", geometry->dip_deg);
-        up = text;
+        along = format("strike %g°", geometry->strike_deg);
+        up = format("up dip (dip %g°)", geometry->dip_deg);
     }
     const TextSize a = measure.measure(along, label_style);
     const TextSize u = measure.measure(up, label_style);
@@ -230,6 +222,10 @@ void draw_legend(Canvas& canvas, const LegendPlan& plan, double x, double y) {
     }
 }
 
+Box bar_on_page(const ColourKey& key, const Box& entry, double x, double y) {
+    return {x + entry.x + key.bar.x, y + entry.y + key.bar.y, colour_bar_width, colour_bar_height};
+}
+
 std::vector<std::string> wrap_text(const std::string& text, TextStyle style, double width,
                                    const TextMeasure& measure) {
     std::vector<std::string> lines;
@@ -252,10 +248,6 @@ std::vector<std::string> wrap_text(const std::string& text, TextStyle style, dou
     return lines;
 }
 
-}  // namespace rate::inspect
-
-namespace rate::inspect {
-
 double draw_lines(Canvas& canvas, const std::vector<std::string>& lines, TextStyle style, double x,
                   double y) {
     for (const std::string& line : lines) {
@@ -266,6 +258,33 @@ double draw_lines(Canvas& canvas, const std::vector<std::string>& lines, TextSty
 
 double lines_height(std::size_t count, TextStyle style, const TextMeasure& measure) {
     return static_cast<double>(count) * measure.measure("0", style).height();
+}
+
+double page_width(double drawing, const std::string& heading,
+                  const std::vector<LegendEntry>& entries, const TextMeasure& measure) {
+    double width =
+        std::max(drawing, 2 * page_margin + measure.measure(heading, heading_style).width);
+    for (const LegendEntry& e : entries)
+        width = std::max(width, 2 * page_margin + e.width);
+    return std::ceil(width);
+}
+
+LegendAndCaption plan_legend_and_caption(std::vector<LegendEntry> entries,
+                                         const std::string& caption, double y, double page_width,
+                                         const TextMeasure& measure) {
+    LegendAndCaption foot;
+    foot.legend = plan_legend(std::move(entries), page_width - 2 * page_margin);
+    foot.legend_y = y;
+    y += foot.legend.height + part_gap;
+    foot.caption = wrap_text(caption, caption_style, page_width - 2 * page_margin, measure);
+    foot.caption_y = y;
+    foot.bottom = y + lines_height(foot.caption.size(), caption_style, measure);
+    return foot;
+}
+
+void draw_legend_and_caption(Canvas& canvas, const LegendAndCaption& foot) {
+    draw_legend(canvas, foot.legend, page_margin, foot.legend_y);
+    draw_lines(canvas, foot.caption, caption_style, page_margin, foot.caption_y);
 }
 
 }  // namespace rate::inspect

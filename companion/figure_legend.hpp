@@ -62,6 +62,10 @@ struct LegendPlan {
 LegendPlan plan_legend(std::vector<LegendEntry> entries, double width);
 void draw_legend(Canvas& canvas, const LegendPlan& plan, double x, double y);
 
+// Where the bar of `key` stands on the page, its entry at `entry` in a
+// legend whose corner is at (x, y).
+Box bar_on_page(const ColourKey& key, const Box& entry, double x, double y);
+
 // Words set in lines no wider than `width`.
 std::vector<std::string> wrap_text(const std::string& text, TextStyle style, double width,
                                    const TextMeasure& measure);
@@ -73,10 +77,6 @@ std::string counted(long long count, const char* one, const char* many);
 // A value of slip (m) for a caption, with as many digits as `top` needs.
 std::string metres_text(double value);
 
-}  // namespace rate::inspect
-
-namespace rate::inspect {
-
 // The page's margin and the space between its parts.
 inline constexpr double page_margin = 16.0;
 inline constexpr double part_gap = 12.0;
@@ -85,5 +85,25 @@ inline constexpr double part_gap = 12.0;
 double draw_lines(Canvas& canvas, const std::vector<std::string>& lines, TextStyle style, double x,
                   double y);
 double lines_height(std::size_t count, TextStyle style, const TextMeasure& measure);
+
+// A page's width in whole units: `drawing` (the drawing's right edge and the
+// margin), widened for the heading and for each legend entry within the margins.
+double page_width(double drawing, const std::string& heading,
+                  const std::vector<LegendEntry>& entries, const TextMeasure& measure);
+
+// The foot of a map picture: the legend, then the caption, both at the
+// left margin and as wide as the page allows.
+struct LegendAndCaption {
+    LegendPlan legend;
+    double legend_y = 0.0;
+    std::vector<std::string> caption;
+    double caption_y = 0.0;
+    double bottom = 0.0;  // of the caption
+};
+
+LegendAndCaption plan_legend_and_caption(std::vector<LegendEntry> entries,
+                                         const std::string& caption, double y, double page_width,
+                                         const TextMeasure& measure);
+void draw_legend_and_caption(Canvas& canvas, const LegendAndCaption& foot);
 
 }  // namespace rate::inspect

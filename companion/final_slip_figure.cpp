@@ -157,29 +157,17 @@ FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
     if (layout.key.scale.not_finite > 0) entries.push_back(not_finite_entry(measure));
     entries.push_back(orientation_entry(measure, input.geometry));
 
-    double width = layout.frame.box().right() + right + page_margin;
-    width =
-        std::max(width, 2 * page_margin + measure.measure(heading_of(input), heading_style).width);
-    for (const LegendEntry& e : entries)
-        width = std::max(width, 2 * page_margin + e.width);
-    width = std::ceil(width);
+    const double width = page_width(layout.frame.box().right() + right + page_margin,
+                                    heading_of(input), entries, measure);
 
     const double down_title = measure.measure(axes.down_title, label_style).width;
     double y = layout.frame.y + std::max(layout.frame.height() + bottom_band(axes), down_title);
     layout.along_title_y = y + 2.0;
     y += 2.0 + title_height + part_gap;
-    layout.legend = plan_legend(std::move(entries), width - 2 * page_margin);
-    layout.legend_x = page_margin;
-    layout.legend_y = y;
-    const Box& first = layout.legend.boxes.front();
-    layout.bar = {page_margin + first.x + layout.key.bar.x, y + first.y + layout.key.bar.y,
-                  colour_bar_width, colour_bar_height};
-    y += layout.legend.height + part_gap;
-    layout.caption =
-        wrap_text(caption_of(input, layout), caption_style, width - 2 * page_margin, measure);
-    layout.caption_y = y;
-    y += lines_height(layout.caption.size(), caption_style, measure);
-    layout.page = {width, std::ceil(y + page_margin)};
+    layout.foot =
+        plan_legend_and_caption(std::move(entries), caption_of(input, layout), y, width, measure);
+    layout.bar = bar_on_page(layout.key, layout.foot.legend.boxes.front(), page_margin, y);
+    layout.page = {width, std::ceil(layout.foot.bottom + page_margin)};
     return layout;
 }
 
@@ -204,8 +192,7 @@ void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSli
     canvas.text(axes.along_title, label_style, box.x + box.w / 2, layout.along_title_y,
                 Align::centre, Align::start);
     draw_side_titles(canvas, axes, page_margin, box.right(), box.y, box.y + box.h);
-    draw_legend(canvas, layout.legend, layout.legend_x, layout.legend_y);
-    draw_lines(canvas, layout.caption, caption_style, page_margin, layout.caption_y);
+    draw_legend_and_caption(canvas, layout.foot);
 }
 
 RenderResult write_final_slip_figure(const FinalSlipInput& input, FigureFormat format,

@@ -34,11 +34,7 @@ struct FinalSlipLayout {
     Box bar;                             // on the page
     double contour_step_s = 0.0;         // 0 without contours
     std::vector<double> contour_levels;  // s
-    LegendPlan legend;
-    double legend_x = 0.0;
-    double legend_y = 0.0;
-    std::vector<std::string> caption;
-    double caption_y = 0.0;
+    LegendAndCaption foot;
 };
 
 FinalSlipLayout final_slip_layout(const FinalSlipInput& input);

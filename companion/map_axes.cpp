@@ -43,19 +43,26 @@ std::vector<AxisTick> distance_ticks(double lo, double hi, double px_per_km, boo
                                      const TextMeasure& measure) {
     const double label_height = measure.measure("0", tick_style).height();
     double step = nice_step_at_least(std::max(label_height, 1.0) / px_per_km);
-    for (;;) {
-        std::vector<AxisTick> ticks;
-        for (double v : ticks_within(lo, hi, step)) {
-            ticks.push_back({(v - lo) * px_per_km, tick_label(v, step)});
-        }
-        const double text = horizontal ? widest(ticks, measure) : label_height;
-        const double room = text + (horizontal ? horizontal_spacing : vertical_spacing);
-        if (step * px_per_km >= room || ticks.size() <= 2) return ticks;
-        step = nice_step_at_least(step * 1.5);
-    }
+    return spaced_ticks(lo, hi, px_per_km, horizontal, vertical_spacing, measure, step);
 }
 
 }  // namespace
+
+std::vector<AxisTick> spaced_ticks(double lo, double hi, double px_per_unit, bool horizontal,
+                                   double vertical_spacing, const TextMeasure& measure,
+                                   double& step) {
+    const double label_height = measure.measure("0", tick_style).height();
+    for (;;) {
+        std::vector<AxisTick> ticks;
+        for (double v : ticks_within(lo, hi, step)) {
+            ticks.push_back({(v - lo) * px_per_unit, tick_label(v, step)});
+        }
+        const double text = horizontal ? widest(ticks, measure) : label_height;
+        const double room = text + (horizontal ? horizontal_spacing : vertical_spacing);
+        if (step * px_per_unit >= room || ticks.size() <= 2) return ticks;
+        step = nice_step_at_least(step * 1.5);
+    }
+}
 
 MapAxes map_axes(const MapFrame& frame, const std::optional<FaultGeometry>& geometry,
                  const TextMeasure& measure) {
@@ -98,25 +105,26 @@ double right_band(const MapAxes& axes) noexcept {
     return axes.depth.empty() ? 0.0 : tick_length + tick_gap + axes.depth_label_width;
 }
 
-void draw_map_axes(Canvas& canvas, const MapFrame& frame, const MapAxes& axes, AxisSides sides) {
-    const Box box = frame.box();
+void draw_framed_ticks(Canvas& canvas, const Box& box, const std::vector<AxisTick>& bottom,
+                       const std::vector<AxisTick>& left, const std::vector<AxisTick>& right,
+                       AxisSides sides) {
     cairo_t* cr = canvas.cr();
     set_colour(cr, black);
     cairo_set_line_width(cr, 1.0);
     // Half-pixel positions keep one-pixel lines sharp in the PNG.
     cairo_rectangle(cr, box.x - 0.5, box.y - 0.5, box.w + 1.0, box.h + 1.0);
-    for (const AxisTick& t : axes.along) {
+    for (const AxisTick& t : bottom) {
         const double x = std::round(box.x + t.at) + 0.5;
         cairo_move_to(cr, x, box.bottom() + 1.0);
         cairo_line_to(cr, x, box.bottom() + tick_length);
     }
-    for (const AxisTick& t : axes.down) {
+    for (const AxisTick& t : left) {
         const double y = std::round(box.y + t.at) + 0.5;
         cairo_move_to(cr, box.x - 1.0, y);
         cairo_line_to(cr, box.x - tick_length, y);
     }
     if (sides.right) {
-        for (const AxisTick& t : axes.depth) {
+        for (const AxisTick& t : right) {
             const double y = std::round(box.y + t.at) + 0.5;
             cairo_move_to(cr, box.right() + 1.0, y);
             cairo_line_to(cr, box.right() + tick_length, y);
@@ -124,23 +132,27 @@ void draw_map_axes(Canvas& canvas, const MapFrame& frame, const MapAxes& axes, A
     }
     cairo_stroke(cr);
     if (sides.bottom) {
-        for (const AxisTick& t : axes.along) {
+        for (const AxisTick& t : bottom) {
             canvas.text(t.label, tick_style, box.x + t.at, box.bottom() + tick_length + tick_gap,
                         Align::centre, Align::start);
         }
     }
     if (sides.left) {
-        for (const AxisTick& t : axes.down) {
+        for (const AxisTick& t : left) {
             canvas.text(t.label, tick_style, box.x - tick_length - tick_gap, box.y + t.at,
                         Align::end, Align::centre);
         }
     }
     if (sides.right) {
-        for (const AxisTick& t : axes.depth) {
+        for (const AxisTick& t : right) {
             canvas.text(t.label, tick_style, box.right() + tick_length + tick_gap, box.y + t.at,
                         Align::start, Align::centre);
         }
     }
+}
+
+void draw_map_axes(Canvas& canvas, const MapFrame& frame, const MapAxes& axes, AxisSides sides) {
+    draw_framed_ticks(canvas, frame.box(), axes.along, axes.down, axes.depth, sides);
 }
 
 void draw_side_titles(Canvas& canvas, const MapAxes& axes, double left, double right, double top,

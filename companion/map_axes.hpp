@@ -35,6 +35,14 @@ struct MapAxes {
 inline constexpr double tick_length = 4.0;
 inline constexpr double tick_gap = 3.0;  // between a tick and its label
 
+// Ticks from `lo` to `hi` at `px_per_unit`, `at` counted from `lo`: every
+// `step`, or a rounder step where their labels would come closer than 12 px
+// side by side or `vertical_spacing` px one above another. `step` ends as
+// the step used.
+std::vector<AxisTick> spaced_ticks(double lo, double hi, double px_per_unit, bool horizontal,
+                                   double vertical_spacing, const TextMeasure& measure,
+                                   double& step);
+
 MapAxes map_axes(const MapFrame& frame, const std::optional<FaultGeometry>& geometry,
                  const TextMeasure& measure);
 
@@ -48,6 +56,13 @@ struct AxisSides {
     bool bottom = true;  // labels of the along-strike ticks
     bool right = true;   // depth ticks and labels, when there is a depth axis
 };
+
+// A one-pixel frame just outside `box`, ticks outwards along its bottom,
+// left and right edges (`at` from its left or top edge), and the labels of
+// the sides asked for: a map's axes, or a plot's.
+void draw_framed_ticks(Canvas& canvas, const Box& box, const std::vector<AxisTick>& bottom,
+                       const std::vector<AxisTick>& left, const std::vector<AxisTick>& right,
+                       AxisSides sides);
 
 // The map's frame, its ticks on the left and bottom (and right, with depth),
 // and the labels of the sides asked for.

@@ -70,22 +70,11 @@ std::string caption_of(const MomentRateInput& input, const std::vector<CurvePoin
     return text;
 }
 
-// Ticks from `lo` to `hi` at `px_per_unit`, at least `room` px apart.
+// Ticks from `lo` to `hi` at `px_per_unit`, about a dozen at most.
 std::vector<AxisTick> ticks_for(double lo, double hi, double px_per_unit, bool horizontal,
                                 const TextMeasure& measure, double& step) {
-    const double label_height = measure.measure("0", tick_style).height();
     step = nice_step_at_least((hi - lo) / 12.0);
-    for (;;) {
-        std::vector<AxisTick> ticks;
-        double widest = 0.0;
-        for (double v : ticks_within(lo, hi, step)) {
-            ticks.push_back({(v - lo) * px_per_unit, tick_label(v, step)});
-            widest = std::max(widest, measure.measure(ticks.back().label, tick_style).width);
-        }
-        const double room = horizontal ? widest + 12.0 : label_height + 8.0;
-        if (step * px_per_unit >= room || ticks.size() <= 2) return ticks;
-        step = nice_step_at_least(step * 1.5);
-    }
+    return spaced_ticks(lo, hi, px_per_unit, horizontal, 8.0, measure, step);
 }
 
 }  // namespace
@@ -109,7 +98,10 @@ std::vector<CurvePoint> moment_rate_curve(const MomentRateInput& input, int expo
 MomentRateLayout moment_rate_layout(const MomentRateInput& input) {
     const TextMeasure measure;
     MomentRateLayout layout;
-    const Peak raw = peak_of(moment_rate_curve(input, 0));
+    // Unscaled (N m/s, or m of slip): the caption speaks in these, and the
+    // axis takes its unit from their peak.
+    const std::vector<CurvePoint> unscaled = moment_rate_curve(input, 0);
+    const Peak raw = peak_of(unscaled);
     if (input.moment && raw.found && raw.y > 0.0) {
         layout.exponent = static_cast<int>(std::floor(std::log10(raw.y)));
     }
@@ -165,15 +157,13 @@ MomentRateLayout moment_rate_layout(const MomentRateInput& input) {
     for (AxisTick& t : layout.y_ticks)
         t.at *= layout.plot.h / plot_height;
 
-    double width = layout.plot.right() + page_margin + 12.0;  // the last label's overhang
-    width =
-        std::max(width, 2 * page_margin + measure.measure(heading_of(input), heading_style).width);
-    width = std::ceil(width);
+    // 12 px for the last label's overhang.
+    const double width =
+        page_width(layout.plot.right() + page_margin + 12.0, heading_of(input), {}, measure);
     double y = layout.plot.bottom() + tick_length + tick_gap + label_height + 2.0 + label_height +
                part_gap;
-    // The caption speaks in N m/s, not in the axis's unit.
-    layout.caption = wrap_text(caption_of(input, moment_rate_curve(input, 0)), caption_style,
-                               width - 2 * page_margin, measure);
+    layout.caption =
+        wrap_text(caption_of(input, unscaled), caption_style, width - 2 * page_margin, measure);
     layout.caption_y = y;
     y += lines_height(layout.caption.size(), caption_style, measure);
     layout.page = {width, std::ceil(y + page_margin)};
@@ -225,28 +215,7 @@ void draw_moment_rate(Canvas& canvas, const MomentRateInput& input,
     }
     cairo_restore(cr);
 
-    set_colour(cr, black);
-    cairo_set_line_width(cr, 1.0);
-    cairo_rectangle(cr, plot.x - 0.5, plot.y - 0.5, plot.w + 1.0, plot.h + 1.0);
-    for (const AxisTick& t : layout.x_ticks) {
-        const double x = std::round(plot.x + t.at) + 0.5;
-        cairo_move_to(cr, x, plot.bottom() + 1.0);
-        cairo_line_to(cr, x, plot.bottom() + tick_length);
-    }
-    for (const AxisTick& t : layout.y_ticks) {
-        const double y = std::round(plot.y + t.at) + 0.5;
-        cairo_move_to(cr, plot.x - 1.0, y);
-        cairo_line_to(cr, plot.x - tick_length, y);
-    }
-    cairo_stroke(cr);
-    for (const AxisTick& t : layout.x_ticks) {
-        canvas.text(t.label, tick_style, plot.x + t.at, plot.bottom() + tick_length + tick_gap,
-                    Align::centre, Align::start);
-    }
-    for (const AxisTick& t : layout.y_ticks) {
-        canvas.text(t.label, tick_style, plot.x - tick_length - tick_gap, plot.y + t.at, Align::end,
-                    Align::centre);
-    }
+    draw_framed_ticks(canvas, plot, layout.x_ticks, layout.y_ticks, {}, AxisSides{});
     const double label_height = canvas.measure("0", label_style).height();
     canvas.text(layout.x_title, label_style, plot.x + plot.w / 2,
                 plot.bottom() + tick_length + tick_gap + label_height + 2.0, Align::centre,

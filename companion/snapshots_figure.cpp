@@ -134,19 +134,15 @@ SnapshotsLayout snapshots_layout(const SnapshotsInput& input) {
     plan_colour_key(layout.final_key, measure);
 
     std::vector<LegendEntry> entries;
-    if (window_maps.size() > 0) entries.push_back(colour_key_entry(layout.window_key));
+    if (!window_maps.empty()) entries.push_back(colour_key_entry(layout.window_key));
     entries.push_back(colour_key_entry(layout.final_key));
     if (input.hypocentre) entries.push_back(hypocentre_entry(measure));
     if (layout.window_key.scale.not_finite + layout.final_key.scale.not_finite > 0)
         entries.push_back(not_finite_entry(measure));
     entries.push_back(orientation_entry(measure, input.geometry));
 
-    double width = left + block_width + right + page_margin;
-    width =
-        std::max(width, 2 * page_margin + measure.measure(heading_of(input), heading_style).width);
-    for (const LegendEntry& e : entries)
-        width = std::max(width, 2 * page_margin + e.width);
-    width = std::ceil(width);
+    const double width =
+        page_width(left + block_width + right + page_margin, heading_of(input), entries, measure);
 
     // Below the panels: the along-strike title, then the legend, then the caption.
     const double block_height = rows * row_pitch - row_gap - title_height - title_gap;
@@ -154,29 +150,15 @@ SnapshotsLayout snapshots_layout(const SnapshotsInput& input) {
     double y = top + title_height + title_gap + std::max(block_height, down_title) + 2.0;
     layout.along_title_y = y;
     y += title_height + part_gap;
-    layout.legend = plan_legend(std::move(entries), width - 2 * page_margin);
-    layout.legend_x = page_margin;
-    layout.legend_y = y;
-    for (std::size_t i = 0; i < layout.legend.boxes.size(); ++i) {
-        const Box& b = layout.legend.boxes[i];
-        if (i == 0 && window_maps.size() > 0) {
-            layout.window_bar = {page_margin + b.x + layout.window_key.bar.x,
-                                 y + b.y + layout.window_key.bar.y, colour_bar_width,
-                                 colour_bar_height};
-        }
-        const std::size_t final_index = window_maps.size() > 0 ? 1 : 0;
-        if (i == final_index) {
-            layout.final_bar = {page_margin + b.x + layout.final_key.bar.x,
-                                y + b.y + layout.final_key.bar.y, colour_bar_width,
-                                colour_bar_height};
-        }
-    }
-    y += layout.legend.height + part_gap;
-    layout.caption =
-        wrap_text(caption_of(input, layout), caption_style, width - 2 * page_margin, measure);
-    layout.caption_y = y;
-    y += lines_height(layout.caption.size(), caption_style, measure);
-    layout.page = {width, std::ceil(y + page_margin)};
+    layout.foot =
+        plan_legend_and_caption(std::move(entries), caption_of(input, layout), y, width, measure);
+    // The windows' key, when there is one, comes first and the final slip's next.
+    const std::vector<Box>& boxes = layout.foot.legend.boxes;
+    if (!window_maps.empty())
+        layout.window_bar = bar_on_page(layout.window_key, boxes[0], page_margin, y);
+    layout.final_bar =
+        bar_on_page(layout.final_key, boxes[window_maps.empty() ? 0 : 1], page_margin, y);
+    layout.page = {width, std::ceil(layout.foot.bottom + page_margin)};
     return layout;
 }
 
@@ -210,8 +192,7 @@ void draw_snapshots(Canvas& canvas, const SnapshotsInput& input, const Snapshots
                 Align::centre, Align::start);
     // A title longer than the maps stands below the top; the layout left room.
     draw_side_titles(canvas, axes, page_margin, block_right, block_top, block_bottom);
-    draw_legend(canvas, layout.legend, layout.legend_x, layout.legend_y);
-    draw_lines(canvas, layout.caption, caption_style, page_margin, layout.caption_y);
+    draw_legend_and_caption(canvas, layout.foot);
 }
 
 RenderResult write_snapshots_figure(const SnapshotsInput& input, FigureFormat format,

@@ -52,11 +52,7 @@ struct SnapshotsLayout {
     double along_title_y = 0.0;  // below the maps, and below the down-dip title
     Box window_bar;              // on the page
     Box final_bar;
-    LegendPlan legend;
-    double legend_x = 0.0;
-    double legend_y = 0.0;
-    std::vector<std::string> caption;
-    double caption_y = 0.0;
+    LegendAndCaption foot;
 };
 
 SnapshotsLayout snapshots_layout(const SnapshotsInput& input);
