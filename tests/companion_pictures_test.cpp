@@ -98,15 +98,8 @@ void write_inputs(const TempDir& dir, bool example) {
 // What a picture's file says of its size, in px (points for the PDF).
 std::pair<int, int> page_size(FigureFormat format, const std::string& bytes) {
     switch (format) {
-        case FigureFormat::png: {
-            auto word = [&](std::size_t at) {
-                return (static_cast<unsigned char>(bytes[at]) << 24) |
-                       (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-                       (static_cast<unsigned char>(bytes[at + 2]) << 8) |
-                       static_cast<unsigned char>(bytes[at + 3]);
-            };
-            return {word(16), word(20)};
-        }
+        case FigureFormat::png:
+            return rate::testing::png_size(bytes);
         case FigureFormat::svg: {
             const std::size_t w = bytes.find(" width=\"");
             const std::size_t h = bytes.find(" height=\"");

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace rate::inspect;
+using rate::testing::png_size;
 
 TEST(FigureFormat, ChosenByTheExtensionOnly) {
     struct Case {
@@ -94,17 +95,6 @@ TEST_P(FigureRender, AWriterThatThrowsIsAnError) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, FigureRender, ::testing::ValuesIn(format_cases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Width and height from a PNG's header.
-std::pair<int, int> png_size(const std::string& png) {
-    auto word = [&](std::size_t at) {
-        return (static_cast<unsigned char>(png[at]) << 24) |
-               (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) |
-               static_cast<unsigned char>(png[at + 3]);
-    };
-    return {word(16), word(20)};
-}
 
 TEST(FigureRender, PngScaleMultipliesThePixelsNotTheLayout) {
     for (double scale : {1.0, 2.0}) {

@@ -140,4 +140,14 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+std::pair<int, int> png_size(const std::string& png) {
+    auto word = [&](std::size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) |
+               (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
 }  // namespace rate::testing

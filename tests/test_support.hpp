@@ -5,6 +5,7 @@
 #include <functional>
 #include <rate/line_sink.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rate::testing {
@@ -53,5 +54,8 @@ bool put_line(LineSink& sink, const std::string& text, const char* format = list
 
 // The lines of a converter output, each without its CR LF.
 std::vector<std::string> split_lines(const std::string& text);
+
+// Width and height from a PNG's header.
+std::pair<int, int> png_size(const std::string& png);
 
 }  // namespace rate::testing
