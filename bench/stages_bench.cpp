@@ -20,7 +20,7 @@
 #include <map>
 #include <memory>
 #include <rate/grid.hpp>
-#include <rate/rate_file_reader.hpp>
+#include <rate/rate_file_load.hpp>
 #include <rate/slip_rake.hpp>
 #include <rate/table_writer.hpp>
 #include <span>
@@ -28,7 +28,6 @@
 #include <system_error>
 #include <vector>
 
-#include "input_unit.hpp"
 #include "model.hpp"
 #include "output_file.hpp"
 #include "output_unit.hpp"
@@ -88,12 +87,10 @@ std::string input_for(int scale) {
 }
 
 void load(const std::string& path, rate::Grid& grid) {
-    rate::InputUnit input;
-    if (input.open(path.c_str()) != 0 || !rate::read_rate_file(input, grid).ok()) {
+    if (!rate::load_rate_file(path.c_str(), grid).ok()) {
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
         std::exit(1);
     }
-    input.close();
 }
 
 // The grid of each size, read once and kept for the later stages.

@@ -8,11 +8,9 @@
 // - the same bytes with CR LF line ends read the same as with LF;
 // - a grid that was read, written back one step per line, reads back to the
 //   same bits, and text after the last block changes nothing;
-// - an observer changes nothing, and is told the same in one chunk and in
-//   the first of the chunk sizes: items that follow one another and fill the destinations in order,
-//   each number's own bytes reading as its values, steps that follow one
-//   another, and a reading that ends with its last step, or at its
-//   failure's line and column.
+// - an observer changes nothing, and what it is told (AccountCheck below)
+//   holds, is the same in one chunk and in the first of the chunk sizes,
+//   and ends with the last step or at the failure's line and column.
 //
 // A property that does not hold aborts with a message, which is what the
 // fuzzer saves as a crash and what fails a replayed regression input.

@@ -383,7 +383,8 @@ public:
     }
 
 private:
-    // The window after this one; false at the end of the input.
+    // The window at the cursor's place; one_window takes the chunk's bytes
+    // as they are, since the chunk holds 32 there.
     [[gnu::always_inline]] static Window first_window(ChunkCursor& in, char* spill) noexcept {
         if constexpr (one_window) {
             return window_at(in.next(), in.next(), 16);
@@ -392,6 +393,8 @@ private:
         }
     }
 
+    // Moves to the window after this one; false at the end of the input,
+    // and always with one_window, which gives up there instead.
     [[gnu::always_inline]] bool reload() noexcept {
         if constexpr (one_window) {
             gave_up_ = true;

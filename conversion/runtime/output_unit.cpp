@@ -86,21 +86,28 @@ void OutputUnit::end_line(char* end) noexcept {
 
 bool OutputUnit::flush() noexcept {
     const std::size_t size = handed_over_.load(std::memory_order_relaxed);
-    std::size_t written = 0;
+    off_t end = 0;
     // Bytes sent down a pipe cannot be sent again: there the handlers wait
     // for the write. On a file they may rewrite the same bytes meanwhile,
     // at the same offset, which leaves the same file.
     std::optional<SignalHold> hold;
     if (!seekable_) hold.emplace();
-    const int error = write_fully(fd_, buffer_.get(), size, seekable_ ? base_ : -1, written);
+    const int error = write_buffer(size, end);
     if (!hold) hold.emplace();
     if (error != 0) {
-        kept_ = base_ + static_cast<off_t>(complete_lines(buffer_.get(), written));
+        kept_ = end;
         return fail(OutputFailure::write, error);
     }
-    base_ += static_cast<off_t>(size);
+    base_ = end;
     handed_over_.store(0, std::memory_order_relaxed);
     return true;
+}
+
+int OutputUnit::write_buffer(std::size_t size, off_t& end) const noexcept {
+    std::size_t written = 0;
+    const int error = write_fully(fd_, buffer_.get(), size, seekable_ ? base_ : -1, written);
+    end = base_ + static_cast<off_t>(error == 0 ? size : complete_lines(buffer_.get(), written));
+    return error;
 }
 
 bool OutputUnit::close() noexcept {
@@ -131,13 +138,7 @@ void OutputUnit::close_quietly(void* unit) noexcept {
     if (!self->read_only_) {
         off_t end = self->kept_;
         if (self->error_.failure != OutputFailure::write) {
-            const std::size_t size = self->handed_over_.load(std::memory_order_acquire);
-            std::size_t written = 0;
-            const int error = write_fully(self->fd_, self->buffer_.get(), size,
-                                          self->seekable_ ? self->base_ : -1, written);
-            end = self->base_ +
-                  static_cast<off_t>(error == 0 ? size
-                                                : complete_lines(self->buffer_.get(), written));
+            (void)self->write_buffer(self->handed_over_.load(std::memory_order_acquire), end);
         }
         (void)cut_back(self->fd_, end);
     }

@@ -66,6 +66,10 @@ private:
     bool fail(OutputFailure failure, int error = 0) noexcept;
     // Writes the lines handed over so far.
     bool flush() noexcept;
+    // Writes the first `size` bytes of the buffer at their place in the file.
+    // Returns 0 or the errno value; `end` is the file offset after the last
+    // complete line that got through. Async-signal-safe.
+    int write_buffer(std::size_t size, off_t& end) const noexcept;
     // For the fatal report, the exit hook and the signal handlers: writes
     // the lines handed over, cuts back, closes, and ignores every error.
     // Async-signal-safe.
