@@ -11,10 +11,21 @@ install(TARGETS read-rateA5a rate-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BI
 install(TARGETS rate_core rate_runtime rate_conversion EXPORT rate_conversion_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-# What a consumer includes as <rate/...>: include/rate/ holds the public
-# headers and no others, so a header added there is never left out.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/rate DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-  FILES_MATCHING PATTERN "*.hpp")
+# What a consumer includes as <rate/...>; the units' other headers stay private.
+set(rate_public_headers
+  byte_source.hpp
+  fields.hpp
+  grid.hpp
+  line_sink.hpp
+  rate_file_load.hpp
+  rate_file_reader.hpp
+  read_failure.hpp
+  read_observer.hpp
+  slip_rake.hpp
+  table_writer.hpp
+)
+list(TRANSFORM rate_public_headers PREPEND ${PROJECT_SOURCE_DIR}/include/rate/)
+install(FILES ${rate_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rate)
 install(EXPORT rate_conversion_targets NAMESPACE rate:: DESTINATION ${rate_config_dir}
   FILE rate_conversionTargets.cmake)
 
