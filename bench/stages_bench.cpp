@@ -28,10 +28,10 @@
 #include <system_error>
 #include <vector>
 
-#include "model.hpp"
-#include "output_file.hpp"
+#include "check/warnings.hpp"
+#include "commands/output_file.hpp"
+#include "model/model.hpp"
 #include "output_unit.hpp"
-#include "warnings.hpp"
 
 namespace {
 

@@ -12,22 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "arguments.hpp"
-#include "check.hpp"
-#include "convert.hpp"
-#include "fault_description.hpp"
-#include "fault_figures.hpp"
-#include "fsp_export.hpp"
-#include "model.hpp"
-#include "netcdf_export.hpp"
-#include "output_file.hpp"
-#include "picture_command.hpp"
-#include "srf_export.hpp"
-#include "summary_table.hpp"
-#include "text_format.hpp"
-#include "tidy_csv.hpp"
-#include "warnings.hpp"
-#include "window_stats.hpp"
+#include "check/check.hpp"
+#include "check/warnings.hpp"
+#include "commands/arguments.hpp"
+#include "commands/output_file.hpp"
+#include "commands/picture_command.hpp"
+#include "exports/convert.hpp"
+#include "exports/fsp_export.hpp"
+#include "exports/netcdf_export.hpp"
+#include "exports/srf_export.hpp"
+#include "exports/summary_table.hpp"
+#include "exports/tidy_csv.hpp"
+#include "model/fault_description.hpp"
+#include "model/fault_figures.hpp"
+#include "model/model.hpp"
+#include "model/text_format.hpp"
+#include "model/window_stats.hpp"
 
 namespace {
 

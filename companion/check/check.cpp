@@ -1,0 +1,128 @@
+#include "check/check.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <rate/read_failure.hpp>
+
+#include "check/diagnostic.hpp"
+#include "check/line_excerpt.hpp"
+#include "check/warnings.hpp"
+#include "model/text_format.hpp"
+#include "model/window_stats.hpp"
+
+namespace rate::inspect {
+
+namespace {
+
+struct Range {
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+    long long non_finite = 0;
+
+    void add(double v) {
+        if (!std::isfinite(v)) {
+            ++non_finite;
+            return;
+        }
+        if (v < min) min = v;
+        if (v > max) max = v;
+    }
+};
+
+// Components as read, to six significant digits; table values as the tables
+// write them, to five decimals.
+enum class Style { read, table };
+
+void append_range(std::string& out, const char* label, const Range& range, Style style,
+                  const char* unit) {
+    if (range.min > range.max) {
+        append(out, "%-12s none finite", label);
+    } else if (style == Style::read) {
+        append(out, "%-12s min %.6g%s, max %.6g%s", label, range.min, unit, range.max, unit);
+    } else {
+        append(out, "%-12s min %.5f%s, max %.5f%s", label, range.min, unit, range.max, unit);
+    }
+    if (range.non_finite > 0) append(out, ", %lld not finite", range.non_finite);
+    out += '\n';
+}
+
+}  // namespace
+
+std::string describe_failure(const char* path, const LoadResult& load, GridShape shape,
+                             std::string_view text) {
+    if (load.open_error != 0) return format("%s: open: %s\n", path, std::strerror(load.open_error));
+    const RateReadResult& r = load.read;
+    std::string out = render_warnings(path, text, warnings_before_reading(text));
+    const std::string_view operation = failure_operation(r.failure);
+    const std::string_view reason = failure_reason(r.failure, r.system_error);
+    append(out, "%s:%lld:%lld: %.*s: %.*s\n", path, static_cast<long long>(r.position.line),
+           static_cast<long long>(r.position.column), static_cast<int>(operation.size()),
+           operation.data(), static_cast<int>(reason.size()), reason.data());
+    append(out, "  %s\n", reading_context(r.iw, r.il, r.step, shape).c_str());
+    const TextLines lines(text);
+    if (r.position.line >= 1 && r.position.line <= lines.count()) {
+        out += show_line(excerpt_of(lines.line(r.position.line), r.position.column),
+                         r.position.line, r.position.column);
+    }
+    for (const std::string& hint : failure_hints(text, r, shape))
+        append(out, "  hint: %s\n", hint.c_str());
+    return out;
+}
+
+std::string describe_success(std::string_view path, const Grid& grid,
+                             const std::vector<WindowTables>& windows) {
+    const GridShape shape = grid.shape();
+    Range s35;
+    Range s125;
+    Range slip;
+    Range rake;
+    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+        for (std::int32_t il = 1; il <= shape.nl; ++il) {
+            for (std::int32_t k = 1; k <= samples_per_series; ++k) {
+                s35.add(grid.slp35(k, il, iw));
+                s125.add(grid.slp125(k, il, iw));
+            }
+            for (const WindowTables& tables : windows) {
+                slip.add(tables.slip(il, iw));
+                rake.add(tables.rake(il, iw));
+            }
+        }
+    }
+    const WindowTables final = final_slip_table(grid);
+    Range final_range;
+    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+        for (std::int32_t il = 1; il <= shape.nl; ++il)
+            final_range.add(final.slip(il, iw));
+    }
+    const long long subfaults = static_cast<long long>(shape.nw) * shape.nl;
+    std::string out = format("%.*s: read as the converter reads it\n",
+                             static_cast<int>(path.size()), path.data());
+    append(out, "grid:        %d rows W x %d columns L, %lld subfaults, %lld read steps\n",
+           shape.nw, shape.nl, subfaults, subfaults * steps_per_block);
+    append(out, "windows:     %d, window n from sample n + 1 of %d\n",
+           static_cast<int>(windows.size()), samples_per_series);
+    append_range(out, "slp35:", s35, Style::read, " m");
+    append_range(out, "slp125:", s125, Style::read, " m");
+    append_range(out, "slip:", slip, Style::table, " m");
+    append_range(out, "rake:", rake, Style::table, " deg");
+    append_range(out, "final slip:", final_range, Style::table, " m");
+    const Peak peak = peak_slip(windows);
+    if (peak.window == 0) {
+        out += "peak slip of one window: none, every slip is zero\n";
+    } else {
+        append(out, "peak slip of one window: %.5f m in window %d at W%d L%d\n", peak.slip,
+               peak.window, peak.iw, peak.il);
+    }
+    const Peak final_peak = peak_in(final, 1);
+    if (final_peak.window == 0) {
+        out += "peak final slip:         none, every final slip is zero\n";
+    } else {
+        append(out, "peak final slip:         %.5f m at W%d L%d, final rake %.5f deg\n",
+               final_peak.slip, final_peak.iw, final_peak.il,
+               final.rake(final_peak.il, final_peak.iw));
+    }
+    return out;
+}
+
+}  // namespace rate::inspect

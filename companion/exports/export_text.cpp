@@ -1,0 +1,46 @@
+#include "exports/export_text.hpp"
+
+#include <array>
+#include <charconv>
+
+namespace rate::inspect {
+
+namespace {
+
+constexpr std::size_t piece_bytes = 64 * 1024;
+
+}  // namespace
+
+ExportText::ExportText(const ByteWriter& write) : write_(write) {
+    // A piece's worth and the longest line of any export after it, so that
+    // the text is never moved while it gathers.
+    text_.reserve(piece_bytes + 4096);
+}
+
+void ExportText::number(double value) {
+    std::array<char, 32> buf{};
+    // %g's switch to an exponent: a moment reads 1.027725991758988e+20,
+    // not as 21 digits.
+    const auto r =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general);
+    text_.append(buf.data(), r.ptr);
+}
+
+void ExportText::integer(std::int64_t value) {
+    std::array<char, 24> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    text_.append(buf.data(), r.ptr);
+}
+
+bool ExportText::end_line() {
+    text_.push_back('\n');
+    return text_.size() < piece_bytes || finish();
+}
+
+bool ExportText::finish() {
+    const bool ok = text_.empty() || write_(text_);
+    text_.clear();
+    return ok;
+}
+
+}  // namespace rate::inspect

@@ -1,0 +1,154 @@
+#include "exports/srf_export.hpp"
+
+#include <GeographicLib/Math.hpp>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "exports/export_text.hpp"
+#include "model/model.hpp"
+#include "model/plane_figures.hpp"
+
+namespace rate::inspect {
+
+namespace {
+
+constexpr std::size_t values_per_line = 6;
+constexpr double cm_per_m = 100.0;
+constexpr double cm2_per_m2 = 1.0e4;
+constexpr double cm_s_per_km_s = 1.0e5;
+
+using Series = std::array<double, window_count>;
+
+// What one point says of its slip.
+struct PointSlip {
+    double rake_deg;
+    double slip1_cm;
+    double slip2_cm;
+    Series sr1;  // cm/s
+    Series sr2;
+};
+
+PointSlip as_read(const Grid& grid, std::int32_t il, std::int32_t iw, double dt) {
+    const ComponentSlip total = total_component_slip(grid, il, iw);
+    PointSlip p{35.0, total.u35_m * cm_per_m, total.u125_m * cm_per_m, {}, {}};
+    for (std::int32_t n = 1; n <= window_count; ++n) {
+        const ComponentSlip u = component_slip(grid, n, il, iw);
+        p.sr1[static_cast<std::size_t>(n - 1)] = u.u35_m * cm_per_m / dt;
+        p.sr2[static_cast<std::size_t>(n - 1)] = u.u125_m * cm_per_m / dt;
+    }
+    return p;
+}
+
+PointSlip along_final_rake(const Grid& grid, std::int32_t il, std::int32_t iw, double dt) {
+    const FinalSlip final = final_slip(grid, il, iw);
+    PointSlip p{final.rake_deg, final.slip_m * cm_per_m, 0.0, {}, {}};
+    // The rake as written, so that a reader projecting back finds the same
+    // direction; sind and cosd are exact at multiples of 90 degrees.
+    const double along35 = GeographicLib::Math::cosd(final.rake_deg - 35.0);
+    const double along125 = GeographicLib::Math::sind(final.rake_deg - 35.0);
+    for (std::int32_t n = 1; n <= window_count; ++n) {
+        const ComponentSlip u = component_slip(grid, n, il, iw);
+        p.sr1[static_cast<std::size_t>(n - 1)] =
+            (u.u35_m * along35 + u.u125_m * along125) * cm_per_m / dt;
+    }
+    p.sr2.fill(0.0);
+    return p;
+}
+
+std::int32_t count_of(const Series& series) {
+    const bool empty = std::all_of(series.begin(), series.end(), [](double v) { return v == 0.0; });
+    return empty ? 0 : window_count;
+}
+
+// -1 marks the unknown in SRF.
+double property_at(const std::optional<DepthProfile>& profile, double depth_km, double scale) {
+    if (!profile) return -1.0;
+    const std::optional<double> value = profile->at(depth_km);
+    return value ? *value * scale : -1.0;
+}
+
+// Six to a line, from a new line; nothing for an empty series.
+bool write_series(ExportText& out, const Series& series) {
+    if (count_of(series) == 0) return true;
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        if (i % values_per_line != 0) out.text(" ");
+        out.number(series[i]);
+        if ((i + 1) % values_per_line == 0 || i + 1 == series.size()) {
+            if (!out.end_line()) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_srf(const Grid& grid, const FaultFigures& fault, const SrfLayout& layout,
+               const ByteWriter& write) {
+    const FaultDescription& d = fault.description;
+    const FaultGeometry g = d.geometry();
+    const PlaneFigures plane = plane_figures(d);
+    const double dt = d.sample_interval_s.value();
+    const double tinit = window_time_s(1, dt);
+    const double area_cm2 = fault.moment_terms.area_m2 * cm2_per_m2;
+
+    const bool version_2 = layout.version == SrfVersion::v2_0;
+
+    ExportText out(write);
+    out.text(version_2 ? "2.0" : "1.0");
+    if (!out.end_line()) return false;
+    if (layout.plane) {
+        out.text("PLANE 1");
+        if (!out.end_line()) return false;
+        out.number(plane.top_centre_longitude_deg);
+        out.field(plane.top_centre_latitude_deg);
+        out.field(g.grid.nl);
+        out.field(g.grid.nw);
+        out.field(plane.length_km);
+        out.field(plane.width_km);
+        if (!out.end_line()) return false;
+        out.number(g.strike_deg);
+        out.field(g.dip_deg);
+        out.field(g.top_depth_km);
+        out.field(plane.hypocentre_along_strike_km - plane.length_km / 2.0);
+        out.field(plane.hypocentre_down_dip_km);
+        if (!out.end_line()) return false;
+    }
+    out.text("POINTS");
+    out.field(static_cast<std::int64_t>(g.grid.nw) * g.grid.nl);
+    if (!out.end_line()) return false;
+
+    for (std::int32_t iw = 1; iw <= g.grid.nw; ++iw) {
+        for (std::int32_t il = 1; il <= g.grid.nl; ++il) {
+            const SubfaultPosition& p = fault.position(il, iw);
+            out.number(p.longitude_deg);
+            out.field(p.latitude_deg);
+            out.field(p.depth_km);
+            out.field(g.strike_deg);
+            out.field(g.dip_deg);
+            out.field(area_cm2);
+            out.field(tinit);
+            out.field(dt);
+            if (version_2) {
+                out.field(property_at(d.vs_km_s, p.depth_km, cm_s_per_km_s));
+                out.field(property_at(d.density_g_cm3, p.depth_km, 1.0));
+            }
+            if (!out.end_line()) return false;
+
+            const PointSlip s = layout.slip == SrfSlip::two_components
+                                    ? as_read(grid, il, iw, dt)
+                                    : along_final_rake(grid, il, iw, dt);
+            out.number(s.rake_deg);
+            out.field(s.slip1_cm);
+            out.field(count_of(s.sr1));
+            out.field(s.slip2_cm);
+            out.field(count_of(s.sr2));
+            out.text(" 0 0");
+            if (!out.end_line()) return false;
+            if (!write_series(out, s.sr1) || !write_series(out, s.sr2)) return false;
+        }
+    }
+    return out.finish();
+}
+
+}  // namespace rate::inspect

@@ -1,0 +1,49 @@
+#pragma once
+// The table of `summary`, with the seismic moment when the rock and the
+// subfaults are known: as aligned text, a row per window, a total row, the
+// peaks and the totals; as CSV, tidy data: a row per window and nothing
+// else, so that the sum of a column is the total.
+//
+// The moments come from the model (model.hpp) on one of two faults:
+//
+//     --rigidity PA --area M2   one layer, no sample interval: per window the
+//                               moment and its Mw
+//     --fault F.toml            rigidity by depth and the sample interval:
+//                               per window also the time, the moment rate
+//                               and the cumulative moment, and the peak
+//                               moment rate with its time
+//
+// Per-window moments are printed to 5 significant digits in the text (a
+// table to read) and 7 in CSV; the totals' lines to 7, so that a reader
+// may check a moment computed elsewhere to 1e-6.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/model.hpp"
+#include "model/window_stats.hpp"
+
+namespace rate::inspect {
+
+struct SummaryMoments {
+    // time_s and moment_rate_nm_s are used only when `timed`.
+    MomentSeries series;
+    bool timed;
+    // What the moments rest on, for the total's line: "rigidity 3e+10 Pa,
+    // subfault area 4e+06 m2", "fault.toml".
+    std::string basis;
+};
+
+// What the final slip adds to the text form.
+struct FinalSummary {
+    Peak peak;         // of every subfault's final slip; window 0 when all are zero
+    double peak_rake;  // deg, the final rake there
+};
+
+std::string summary_text(const std::vector<WindowStats>& stats,
+                         const std::optional<SummaryMoments>& moments, const FinalSummary& final);
+std::string summary_csv(const std::vector<WindowStats>& stats,
+                        const std::optional<SummaryMoments>& moments);
+
+}  // namespace rate::inspect

@@ -1,0 +1,109 @@
+#include "exports/tidy_csv.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "exports/export_text.hpp"
+
+namespace rate::inspect {
+
+namespace {
+
+// A comma and the number.
+void append_field(std::string& out, double value) {
+    std::array<char, 32> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    out.push_back(',');
+    out.append(buf.data(), r.ptr);
+    // A whole number gets ".0": a column whose values all happen to be whole
+    // must still read as floating point, not as integers.
+    if (std::all_of(buf.data(), r.ptr, [](char c) { return c == '-' || (c >= '0' && c <= '9'); })) {
+        out.append(".0");
+    }
+}
+
+// The position columns of every subfault, the same in every window, so
+// written once rather than 47 times.
+std::vector<std::string> position_fields(const FaultFigures& fault) {
+    std::vector<std::string> fields;
+    fields.reserve(fault.positions.size());
+    for (const SubfaultPosition& p : fault.positions) {
+        std::string& f = fields.emplace_back();
+        for (double v :
+             {p.along_strike_km, p.down_dip_km, p.depth_km, p.latitude_deg, p.longitude_deg})
+            append_field(f, v);
+    }
+    return fields;
+}
+
+// ExportText gathers the pieces; only the numbers' text is the CSV's own.
+class CsvText {
+public:
+    explicit CsvText(const ByteWriter& write) : out_(write) {}
+
+    void field(double value) {
+        field_.clear();
+        append_field(field_, value);
+        out_.text(field_);
+    }
+    void first_field(std::int32_t value) { out_.number(value); }
+    void field(std::int32_t value) {
+        out_.text(",");
+        out_.number(value);
+    }
+    void text(std::string_view t) { out_.text(t); }
+    [[nodiscard]] bool end_line() { return out_.end_line(); }
+    [[nodiscard]] bool flush() { return out_.finish(); }
+
+private:
+    ExportText out_;
+    std::string field_;
+};
+
+}  // namespace
+
+bool write_tidy_csv(const Grid& grid, const std::vector<WindowTables>& windows,
+                    const FaultFigures* fault, const ByteWriter& write) {
+    CsvText out(write);
+    out.text("window,w,l,slip_m,rake_deg,u35_m,u125_m");
+    if (fault != nullptr) {
+        out.text(
+            ",time_s,along_strike_km,down_dip_km,depth_km,latitude_deg,longitude_deg,"
+            "moment_nm");
+    }
+    if (!out.end_line()) return false;
+    const std::vector<std::string> positions =
+        fault != nullptr ? position_fields(*fault) : std::vector<std::string>{};
+    const GridShape shape = grid.shape();
+    for (std::size_t n = 0; n < windows.size(); ++n) {
+        const auto window = static_cast<std::int32_t>(n + 1);
+        const WindowTables& tables = windows[n];
+        for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+            for (std::int32_t il = 1; il <= shape.nl; ++il) {
+                const ComponentSlip u = component_slip(grid, window, il, iw);
+                out.first_field(window);
+                out.field(iw);
+                out.field(il);
+                out.field(tables.slip(il, iw));
+                out.field(tables.rake(il, iw));
+                out.field(u.u35_m);
+                out.field(u.u125_m);
+                if (fault != nullptr) {
+                    out.field(fault->moments.time_s[n]);
+                    out.text(positions[static_cast<std::size_t>(iw - 1) *
+                                           static_cast<std::size_t>(shape.nl) +
+                                       static_cast<std::size_t>(il - 1)]);
+                    out.field(subfault_moment(
+                        fault->moment_terms.rigidity_pa[static_cast<std::size_t>(iw - 1)],
+                        fault->moment_terms.area_m2, tables.slip(il, iw)));
+                }
+                if (!out.end_line()) return false;
+            }
+        }
+    }
+    return out.flush();
+}
+
+}  // namespace rate::inspect

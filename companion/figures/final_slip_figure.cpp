@@ -1,0 +1,206 @@
+#include "figures/final_slip_figure.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "figures/axis_ticks.hpp"
+#include "figures/contour_lines.hpp"
+#include "model/model.hpp"
+#include "model/text_format.hpp"
+
+namespace rate::inspect {
+
+namespace {
+
+constexpr double map_target = 640.0;
+constexpr double arrow_spacing = 22.0;  // px between arrows at least
+constexpr int contour_count = 6;        // about as many lines as this
+
+std::string heading_of(const FinalSlipInput& input) {
+    return input.title + ": final slip";
+}
+
+std::string caption_of(const FinalSlipInput& input, const FinalSlipLayout& layout) {
+    std::string text =
+        "Final slip of every subfault. Arrows show the final rake, their length "
+        "the slip";
+    if (layout.key.arrows && layout.key.arrows->block > 1) {
+        append(text, " (each the mean of %d × %d subfaults)", layout.key.arrows->block,
+               layout.key.arrows->block);
+    }
+    append(text, "; none below %g %% of the scale's top.", arrow_share * 100);
+    if (layout.contour_step_s > 0.0) {
+        append(text,
+               " Contours every %s s: the time at which a subfault first reaches %g %% of its "
+               "final slip.",
+               seconds_text(layout.contour_step_s).c_str(), onset_share * 100);
+    } else if (input.onset_s) {
+        text += " No rupture-onset contours: too few onset times differ.";
+    }
+    if (layout.key.scale.above > 0) {
+        append(text, " Above %s m, drawn in the top colour: %s.",
+               metres_text(layout.key.scale.top).c_str(),
+               counted(layout.key.scale.above, "value", "values").c_str());
+    }
+    if (layout.key.scale.not_finite > 0) {
+        append(text, " Not finite (grey, crossed): %s.",
+               counted(layout.key.scale.not_finite, "value", "values").c_str());
+    }
+    if (layout.key.scale.empty) text += " No subfault slips.";
+    return text;
+}
+
+// Round times between the earliest and the latest onset, about contour_count of them.
+std::vector<double> contour_levels_of(const SubfaultValues& onset, double& step) {
+    double lo = INFINITY;
+    double hi = -INFINITY;
+    for (double v : onset.values) {
+        if (!std::isfinite(v)) continue;
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    step = 0.0;
+    if (!(hi > lo)) return {};
+    step = nice_step_at_least((hi - lo) / contour_count);
+    std::vector<double> levels;
+    for (double v : ticks_within(lo, hi, step)) {
+        // A line at the earliest time would only ring the first subfaults' centres.
+        if (v > lo) levels.push_back(v);
+    }
+    if (levels.empty()) step = 0.0;
+    return levels;
+}
+
+using ContourLines = std::vector<std::vector<Segment>>;
+
+void draw_contour_lines(Canvas& canvas, const MapFrame& f, const ContourLines& lines) {
+    cairo_t* cr = canvas.cr();
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+        // Every dark edge first, so that no edge crosses another line's white.
+        for (const auto& segments : lines) {
+            for (const Segment& s : segments) {
+                cairo_move_to(cr, f.px(s.a.x), f.py(s.a.y));
+                cairo_line_to(cr, f.px(s.b.x), f.py(s.b.y));
+            }
+        }
+        set_colour(cr, pass == 0 ? Rgb{40, 40, 40} : white);
+        cairo_set_line_width(cr, pass == 0 ? contour_width + 1.6 : contour_width);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+// One label per line, on a piece of it where the label fits inside the
+// map and clear of the other labels.
+void draw_contour_labels(Canvas& canvas, const MapFrame& f, const ContourLines& lines,
+                         const std::vector<double>& levels) {
+    std::vector<Box> placed;
+    if (f.cell_w < 10) return;  // too small a map for labels on it
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string label = seconds_text(levels[i]) + " s";
+        const TextSize size = canvas.measure(label, tick_style);
+        const std::vector<Segment>& segments = lines[i];
+        for (std::size_t k = 0; k < segments.size(); ++k) {
+            // From the middle of the line outwards.
+            const std::size_t j = (segments.size() / 2 + k) % segments.size();
+            const double x = f.px((segments[j].a.x + segments[j].b.x) / 2);
+            const double y = f.py((segments[j].a.y + segments[j].b.y) / 2);
+            const Box box{x - size.width / 2 - 2, y - size.height() / 2, size.width + 4,
+                          size.height()};
+            if (!box.inside(f.box())) continue;
+            if (std::any_of(placed.begin(), placed.end(),
+                            [&](const Box& b) { return b.overlaps(box); }))
+                continue;
+            canvas.fill(box, white);
+            canvas.text(label, tick_style, x, y, Align::centre, Align::centre, black,
+                        ItemKind::text_on_data);
+            placed.push_back(box);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
+    const TextMeasure measure;
+    FinalSlipLayout layout;
+    const GridShape shape = input.final_slip.slip.shape;
+    const CellSize cell = cell_size_for(shape, input.geometry, map_target, 4, 40);
+    layout.frame = {shape, 0.0, 0.0, cell.w, cell.h};
+    layout.axes = map_axes(layout.frame, input.geometry, measure);
+    const MapAxes& axes = layout.axes;
+
+    const double title_height = measure.measure("0", label_style).height();
+    const double axis_title = title_height + 6.0;
+    const double heading_height = measure.measure("0", heading_style).height();
+    // Whole pixels: cells on fractional edges would show seams between them.
+    layout.frame.x = std::ceil(page_margin + axis_title + left_band(axes));
+    layout.frame.y = std::ceil(page_margin + heading_height + part_gap + title_height / 2);
+    const double right = right_band(axes) + (axes.depth.empty() ? 0.0 : axis_title);
+
+    const SubfaultValues* maps[] = {&input.final_slip.slip};
+    layout.key.title = "final slip (m)";
+    layout.key.scale = colour_scale(maps, input.max_m);
+    layout.key.arrows = arrow_scale_for(layout.frame, layout.key.scale.top, arrow_spacing);
+    plan_colour_key(layout.key, measure);
+    if (input.onset_s)
+        layout.contour_levels = contour_levels_of(*input.onset_s, layout.contour_step_s);
+
+    std::vector<LegendEntry> entries;
+    entries.push_back(colour_key_entry(layout.key));
+    if (layout.contour_step_s > 0.0)
+        entries.push_back(onset_contour_entry(measure, layout.contour_step_s));
+    if (input.hypocentre) entries.push_back(hypocentre_entry(measure));
+    if (layout.key.scale.not_finite > 0) entries.push_back(not_finite_entry(measure));
+    entries.push_back(orientation_entry(measure, input.geometry));
+
+    const double width = page_width(layout.frame.box().right() + right + page_margin,
+                                    heading_of(input), entries, measure);
+
+    const double down_title = measure.measure(axes.down_title, label_style).width;
+    double y = layout.frame.y + std::max(layout.frame.height() + bottom_band(axes), down_title);
+    layout.along_title_y = y + 2.0;
+    y += 2.0 + title_height + part_gap;
+    layout.foot =
+        plan_legend_and_caption(std::move(entries), caption_of(input, layout), y, width, measure);
+    layout.bar = bar_on_page(layout.key, layout.foot.legend.boxes.front(), page_margin, y);
+    layout.page = {width, std::ceil(layout.foot.bottom + page_margin)};
+    return layout;
+}
+
+void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSlipLayout& layout) {
+    canvas.text(heading_of(input), heading_style, page_margin, page_margin, Align::start,
+                Align::start);
+    const MapFrame& f = layout.frame;
+    draw_slip_cells(canvas, f, input.final_slip.slip, layout.key.scale.top);
+    ContourLines lines;
+    if (input.onset_s) {
+        for (double level : layout.contour_levels)
+            lines.push_back(contour_segments(*input.onset_s, level));
+    }
+    draw_contour_lines(canvas, f, lines);
+    if (!layout.key.scale.empty) draw_rake_arrows(canvas, f, input.final_slip, *layout.key.arrows);
+    draw_contour_labels(canvas, f, lines, layout.contour_levels);
+    if (input.hypocentre) draw_hypocentre(canvas, f, *input.hypocentre, layout.star_radius);
+    draw_map_axes(canvas, f, layout.axes, AxisSides{});
+
+    const MapAxes& axes = layout.axes;
+    const Box box = f.box();
+    canvas.text(axes.along_title, label_style, box.x + box.w / 2, layout.along_title_y,
+                Align::centre, Align::start);
+    draw_side_titles(canvas, axes, page_margin, box.right(), box.y, box.y + box.h);
+    draw_legend_and_caption(canvas, layout.foot);
+}
+
+RenderResult write_final_slip_figure(const FinalSlipInput& input, FigureFormat format,
+                                     const ByteWriter& write, double png_scale) {
+    const FinalSlipLayout layout = final_slip_layout(input);
+    return render_figure(format, layout.page,
+                         [&](Canvas& canvas) { draw_final_slip(canvas, input, layout); }, write,
+                         {png_scale, heading_of(input)});
+}
+
+}  // namespace rate::inspect

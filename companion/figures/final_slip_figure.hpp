@@ -1,0 +1,49 @@
+#pragma once
+// The final-slip picture: one map of the final slip with its rake arrows,
+// the rupture-onset contours when the onset is known (it needs the sample
+// interval), the hypocentre, axes, a legend and a caption.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "figures/figure_inputs.hpp"
+#include "figures/figure_legend.hpp"
+#include "figures/figure_surface.hpp"
+#include "figures/map_axes.hpp"
+#include "figures/map_frame.hpp"
+
+namespace rate::inspect {
+
+struct FinalSlipInput {
+    std::string title;
+    SlipRakeMap final_slip;                 // final slip and final rake
+    std::optional<SubfaultValues> onset_s;  // rupture onset of each subfault, NaN where none
+    std::optional<FaultGeometry> geometry;
+    std::optional<SubfaultIndex> hypocentre;
+    std::optional<double> max_m;  // top of the colour scale
+};
+
+struct FinalSlipLayout {
+    Page page{0.0, 0.0};
+    MapFrame frame;
+    MapAxes axes;
+    double star_radius = 9.0;  // of the hypocentre
+    ColourKey key;
+    double along_title_y = 0.0;          // below the map, and below the down-dip title
+    Box bar;                             // on the page
+    double contour_step_s = 0.0;         // 0 without contours
+    std::vector<double> contour_levels;  // s
+    LegendAndCaption foot;
+};
+
+FinalSlipLayout final_slip_layout(const FinalSlipInput& input);
+void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSlipLayout& layout);
+
+RenderResult write_final_slip_figure(const FinalSlipInput& input, FigureFormat format,
+                                     const ByteWriter& write, double png_scale = 1.0);
+
+// Contour lines are white on a dark edge, `contour_width` px across their white.
+inline constexpr double contour_width = 2.0;
+
+}  // namespace rate::inspect

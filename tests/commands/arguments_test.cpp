@@ -1,0 +1,481 @@
+// rate-inspect's command line, parsed in-process: what each command takes,
+// its defaults, and the form of every refusal.
+
+#include "commands/arguments.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.hpp"
+
+namespace {
+
+using rate::inspect::Command;
+using rate::inspect::ExportFormat;
+using rate::inspect::Options;
+using rate::inspect::parse_arguments;
+using rate::inspect::Parsed;
+
+// Named files must exist; tests run where "model.dat" does.
+class InspectArguments : public ::testing::Test {
+protected:
+    InspectArguments() {
+        rate::testing::write_file(dir_ / "model.dat", "");
+        rate::testing::write_file(dir_ / "model.csv", "");
+        std::filesystem::current_path(dir_.path());
+    }
+    ~InspectArguments() override { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_ = std::filesystem::current_path();
+    rate::testing::TempDir dir_;
+};
+
+struct Accepted {
+    const char* name;
+    std::vector<std::string> args;
+    Options expected;
+};
+
+void PrintTo(const Accepted& c, std::ostream* os) {
+    *os << c.name;
+}
+
+Options options(Command command, std::string output = {}) {
+    Options o;
+    o.command = command;
+    o.output = std::move(output);
+    return o;
+}
+
+template <typename Change>
+Options with(Options o, Change change) {
+    change(o);
+    return o;
+}
+
+const Accepted accepted[] = {
+    {"convert_defaults", {"convert"}, options(Command::convert, "rateA-out5.csv")},
+    {"convert_file_output_grid",
+     {"convert", "model.dat", "-o", "model.csv", "--grid", "2x3"},
+     with(options(Command::convert, "model.csv"),
+          [](Options& o) {
+              o.input = "model.dat";
+              o.shape = {2, 3};
+          })},
+    {"convert_to_standard_output", {"convert", "--output=-"}, options(Command::convert, "-")},
+    {"grid_with_capital_x",
+     {"check", "--grid=4X5"},
+     with(options(Command::check),
+          [](Options& o) {
+              o.shape = {4, 5};
+          })},
+    // The largest size an index of the grid holds.
+    {"grid_of_largest_index",
+     {"check", "--grid", "2147483647x1"},
+     with(options(Command::check),
+          [](Options& o) {
+              o.shape = {2147483647, 1};
+          })},
+    {"check_strict",
+     {"check", "--strict", "model.dat"},
+     with(options(Command::check),
+          [](Options& o) {
+              o.strict = true;
+              o.input = "model.dat";
+          })},
+    {"summary_csv_with_moment",
+     {"summary", "--csv", "--rigidity=3e10", "--area", "4e6"},
+     with(options(Command::summary),
+          [](Options& o) {
+              o.csv = true;
+              o.rigidity = 3e10;
+              o.area = 4e6;
+          })},
+    {"snapshots_defaults", {"snapshots"}, options(Command::snapshots, "snapshots.svg")},
+    {"summary_with_fault",
+     {"summary", "--fault", "fault.toml"},
+     with(options(Command::summary), [](Options& o) { o.fault = "fault.toml"; })},
+    // OUT by default: FILE's name without its folder, the format's extension.
+    {"export_defaults", {"export", "--format", "csv"}, options(Command::exports, "rateA.csv")},
+    {"export_netcdf_of_a_file_elsewhere",
+     {"export", "./model.dat", "--format=netcdf", "--fault", "f.toml", "--grid", "2x3"},
+     with(options(Command::exports, "model.nc"),
+          [](Options& o) {
+              o.input = "./model.dat";
+              o.format = ExportFormat::netcdf;
+              o.fault = "f.toml";
+              o.shape = {2, 3};
+          })},
+    {"export_srf_for_strict_readers",
+     {"export", "--format", "srf", "--fault", "f.toml", "--one-component", "--srf-version", "1.0",
+      "--no-plane", "-o", "-"},
+     with(options(Command::exports, "-"),
+          [](Options& o) {
+              o.format = ExportFormat::srf;
+              o.fault = "f.toml";
+              o.one_component = true;
+              o.srf_version_1 = true;
+              o.srf_plane = false;
+          })},
+    {"export_fsp",
+     {"export", "--format", "fsp", "--fault", "f.toml"},
+     with(options(Command::exports, "rateA.fsp"),
+          [](Options& o) {
+              o.format = ExportFormat::fsp;
+              o.fault = "f.toml";
+          })},
+    {"final_slip_defaults", {"final-slip"}, options(Command::final_slip, "final-slip.svg")},
+    {"moment_rate_defaults", {"moment-rate"}, options(Command::moment_rate, "moment-rate.svg")},
+    {"snapshots_every_option",
+     {"snapshots", "model.dat", "-o", "out/Slip.PDF", "--fault", "f.toml", "--windows", "1-40:3",
+      "--max", "2.5", "--final-max=6"},
+     with(options(Command::snapshots, "out/Slip.PDF"),
+          [](Options& o) {
+              o.input = "model.dat";
+              o.fault = "f.toml";
+              o.picture_format = rate::inspect::FigureFormat::pdf;
+              o.windows = rate::inspect::WindowSelection{1, 40, 3};
+              o.window_max_m = 2.5;
+              o.final_max_m = 6.0;
+          })},
+    // final-slip's --max caps its one map, the final slip.
+    {"final_slip_max",
+     {"final-slip", "-o", "slip.png", "--max", "4"},
+     with(options(Command::final_slip, "slip.png"),
+          [](Options& o) {
+              o.picture_format = rate::inspect::FigureFormat::png;
+              o.final_max_m = 4.0;
+          })},
+    {"picture_to_standard_output_is_svg",
+     {"moment-rate", "-o", "-"},
+     options(Command::moment_rate, "-")},
+    {"picture_to_standard_output_as_png",
+     {"final-slip", "-o", "-", "--format", "png"},
+     with(options(Command::final_slip, "-"),
+          [](Options& o) { o.picture_format = rate::inspect::FigureFormat::png; })},
+    {"format_agreeing_with_the_extension",
+     {"moment-rate", "-o", "rate.pdf", "--format=pdf"},
+     with(options(Command::moment_rate, "rate.pdf"),
+          [](Options& o) { o.picture_format = rate::inspect::FigureFormat::pdf; })},
+};
+
+class Accepts : public InspectArguments, public ::testing::WithParamInterface<Accepted> {};
+
+TEST_P(Accepts, TheOptionsItWasGiven) {
+    const Accepted& c = GetParam();
+    const Parsed p = parse_arguments(c.args);
+    ASSERT_EQ(p.action, Parsed::Action::run) << p.text;
+    const Options& o = p.options;
+    const Options& e = c.expected;
+    EXPECT_EQ(o.command, e.command);
+    EXPECT_EQ(o.input, e.input);
+    EXPECT_EQ(o.output, e.output);
+    EXPECT_EQ(o.shape.nw, e.shape.nw);
+    EXPECT_EQ(o.shape.nl, e.shape.nl);
+    EXPECT_EQ(o.strict, e.strict);
+    EXPECT_EQ(o.csv, e.csv);
+    EXPECT_EQ(o.rigidity, e.rigidity);
+    EXPECT_EQ(o.area, e.area);
+    EXPECT_EQ(o.fault, e.fault);
+    EXPECT_EQ(o.format, e.format);
+    EXPECT_EQ(o.picture_format, e.picture_format);
+    EXPECT_EQ(o.one_component, e.one_component);
+    EXPECT_EQ(o.srf_version_1, e.srf_version_1);
+    EXPECT_EQ(o.srf_plane, e.srf_plane);
+    EXPECT_EQ(o.windows, e.windows);
+    EXPECT_EQ(o.window_max_m, e.window_max_m);
+    EXPECT_EQ(o.final_max_m, e.final_max_m);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Accepts, ::testing::ValuesIn(accepted),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Refused {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;  // the line after "rate-inspect: "
+    const char* usage;    // the usage line that follows it
+};
+
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr const char* grid_form =
+    "--grid: needs ROWSxCOLUMNS, two whole numbers from 1 up such as 22x43";
+
+const Refused refused[] = {
+    {"no_command", {}, "no command given", "usage: rate-inspect [OPTIONS] SUBCOMMAND"},
+    {"unknown_command",
+     {"draw"},
+     "unknown command 'draw'",
+     "usage: rate-inspect [OPTIONS] SUBCOMMAND"},
+    {"grid_of_no_rows",
+     {"check", "--grid", "0x43"},
+     grid_form,
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"grid_without_columns",
+     {"summary", "--grid", "22x"},
+     grid_form,
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"grid_of_three_sizes",
+     {"convert", "--grid", "2x3x4"},
+     grid_form,
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
+    {"grid_with_a_sign",
+     {"snapshots", "--grid=2x-3"},
+     grid_form,
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    // One more than an index of the grid holds.
+    {"grid_beyond_an_index",
+     {"check", "--grid", "2147483648x1"},
+     grid_form,
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"grid_given_twice",
+     {"check", "--grid", "2x2", "--grid", "3x3"},
+     "--grid: At Most 1",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"rigidity_without_area",
+     {"summary", "--rigidity", "3e10"},
+     "--rigidity requires --area",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"negative_area",
+     {"summary", "--area", "-4", "--rigidity", "1"},
+     "--area: needs a positive number, not '-4'",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"zero_rigidity",
+     {"summary", "--area", "4", "--rigidity", "0"},
+     "--rigidity: needs a positive number, not '0'",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    // What CLI11's PositiveNumber lets through on its own.
+    {"area_not_a_number",
+     {"summary", "--area", "nan", "--rigidity", "1"},
+     "--area: needs a positive number, not 'nan'",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"infinite_rigidity",
+     {"summary", "--area", "1", "--rigidity=inf"},
+     "--rigidity: needs a positive number, not 'inf'",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"csv_for_check",
+     {"check", "--csv"},
+     "check has no option --csv",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"strict_for_convert",
+     {"convert", "--strict"},
+     "convert has no option --strict",
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
+    // Named, not taken for a stray word with the next word as FILE.
+    {"option_of_another_command_before_file",
+     {"check", "--fault", "f.toml", "model.dat"},
+     "check has no option --fault",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"unknown_short_option_with_its_value_joined",
+     {"summary", "-xvalue", "model.dat"},
+     "summary has no option -x",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"missing_file",
+     {"convert", "missing.dat"},
+     "FILE: File does not exist: missing.dat",
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
+    {"folder_as_file",
+     {"check", "."},
+     "FILE: File is actually a directory: .",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"two_files",
+     {"check", "model.dat", "model.dat"},
+     "The following argument was not expected: model.dat",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"option_name_as_file",
+     {"check", "--", "--help"},
+     "FILE: File does not exist: --help",
+     "usage: rate-inspect check [OPTIONS] [FILE]"},
+    {"output_over_its_input",
+     {"convert", "model.dat", "-o", "./model.dat"},
+     "--output: './model.dat' is FILE itself, which it would replace",
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
+    {"picture_over_its_input",
+     {"snapshots", "model.dat", "-o", "model.dat"},
+     "--output: 'model.dat' is FILE itself, which it would replace",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"empty_output",
+     {"convert", "-o", ""},
+     "--output: needs a file name",
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
+    {"output_without_name",
+     {"snapshots", "-o"},
+     "--output: 1 required OUT missing",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    // One fault at a time: a description, or a one-layer fault.
+    {"fault_and_rigidity",
+     {"summary", "--fault", "f.toml", "--rigidity", "3e10", "--area", "4e6"},
+     "--rigidity excludes --fault",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"empty_fault",
+     {"summary", "--fault", ""},
+     "--fault: needs a file name",
+     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+    {"export_without_format",
+     {"export"},
+     "--format is required",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"unknown_format",
+     {"export", "--format", "hdf5"},
+     "--format: needs one of csv, netcdf, srf, fsp, not 'hdf5'",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"srf_without_fault",
+     {"export", "--format", "srf"},
+     "--format srf needs --fault F.toml",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"fsp_without_fault",
+     {"export", "--format", "fsp"},
+     "--format fsp needs --fault F.toml",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"one_component_for_fsp",
+     {"export", "--format", "fsp", "--fault", "f.toml", "--one-component"},
+     "--one-component: only with --format srf, not fsp",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"srf_version_for_csv",
+     {"export", "--format", "csv", "--srf-version", "1.0"},
+     "--srf-version: only with --format srf, not csv",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"no_plane_for_netcdf",
+     {"export", "--format", "netcdf", "--no-plane"},
+     "--no-plane: only with --format srf, not netcdf",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"unknown_srf_version",
+     {"export", "--format", "srf", "--fault", "f.toml", "--srf-version", "3"},
+     "--srf-version: needs 1.0 or 2.0, not '3'",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    // model.csv --format csv would write model.csv in its own place.
+    {"default_export_over_its_input",
+     {"export", "model.csv", "--format", "csv"},
+     "the default output 'model.csv' is FILE itself, which it would replace; name another with -o",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    // The extension chooses the format, so a picture's name must have one.
+    {"picture_of_another_extension",
+     {"final-slip", "model.dat", "-o", "slip.jpg"},
+     "--output: 'slip.jpg' needs the extension .svg, .pdf or .png, which chooses the format",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    {"picture_without_extension",
+     {"moment-rate", "-o", "rate"},
+     "--output: 'rate' needs the extension .svg, .pdf or .png, which chooses the format",
+     "usage: rate-inspect moment-rate [OPTIONS] [FILE]"},
+    // The default name is a picture's too: the check is on what is written.
+    {"format_against_the_default_name",
+     {"snapshots", "--format", "png"},
+     "--format: png disagrees with --output 'snapshots.svg'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"format_unknown",
+     {"final-slip", "-o", "-", "--format", "jpg"},
+     "--format: jpg not in {svg,pdf,png}",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    {"windows_beyond_the_last",
+     {"snapshots", "--windows", "1-48"},
+     "--windows: window out of range at character 3 of '1-48'; give A, A-B or A-B:S with "
+     "windows from 1 to 47",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"windows_backwards",
+     {"snapshots", "--windows=9-3"},
+     "--windows: the last window comes before the first at character 3 of '9-3'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"windows_of_no_step",
+     {"snapshots", "--windows", "1-9:0"},
+     "--windows: the step must be at least 1 at character 5 of '1-9:0'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"windows_for_final_slip",
+     {"final-slip", "model.dat", "--windows", "1-3"},
+     "final-slip has no option --windows",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    {"final_max_for_final_slip",
+     {"final-slip", "model.dat", "--final-max", "3"},
+     "final-slip has no option --final-max",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    {"max_of_zero",
+     {"snapshots", "--max", "0"},
+     "--max: needs a positive number, not '0'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"max_for_moment_rate",
+     {"moment-rate", "model.dat", "--max", "3"},
+     "moment-rate has no option --max",
+     "usage: rate-inspect moment-rate [OPTIONS] [FILE]"},
+    {"fault_without_name",
+     {"final-slip", "--fault="},
+     "--fault: 1 required F.toml missing",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+};
+
+class Refuses : public InspectArguments, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(Refuses, WithTheReasonAndTheCommandsUsage) {
+    const Refused& c = GetParam();
+    const Parsed p = parse_arguments(c.args);
+    ASSERT_EQ(p.action, Parsed::Action::usage_error);
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at < p.text.size();) {
+            const std::size_t end = p.text.find('\n', at);
+            out.push_back(p.text.substr(at, end - at));
+            at = end + 1;
+        }
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 3u) << p.text;
+    EXPECT_TRUE(lines[0].starts_with(std::string("rate-inspect: ") + c.message)) << lines[0];
+    EXPECT_EQ(lines[1], c.usage);
+    EXPECT_TRUE(lines[2].starts_with("run 'rate-inspect")) << lines[2];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Refuses, ::testing::ValuesIn(refused),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Help comes from the definition that parses: every option a command takes
+// is in its help, -h included.
+TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
+    const struct {
+        const char* command;
+        std::vector<const char*> options;
+    } commands[] = {
+        {"convert", {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS"}},
+        {"check", {"-h,--help", "--grid ROWSxCOLUMNS", "--strict"}},
+        {"summary",
+         {"-h,--help", "--grid ROWSxCOLUMNS", "--csv", "--rigidity PA", "--area M2",
+          "--fault F.toml"}},
+        {"export",
+         {"-h,--help", "--format csv|netcdf|srf|fsp", "-o,--output OUT", "--fault F.toml",
+          "--grid ROWSxCOLUMNS", "--one-component", "--srf-version 1.0|2.0", "--no-plane"}},
+        {"snapshots",
+         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
+          "--windows A-B[:S]", "--max M", "--final-max M"}},
+        {"final-slip",
+         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
+          "--max M"}},
+        {"moment-rate",
+         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F"}},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.command);
+        for (const char* flag : {"-h", "--help"}) {
+            const Parsed p = parse_arguments({c.command, flag});
+            ASSERT_EQ(p.action, Parsed::Action::help);
+            EXPECT_NE(p.text.find(std::string("usage: rate-inspect ") + c.command),
+                      std::string::npos);
+            for (const char* option : c.options)
+                EXPECT_NE(p.text.find(option), std::string::npos) << option << "\n" << p.text;
+        }
+    }
+    const Parsed top = parse_arguments({"-h"});
+    ASSERT_EQ(top.action, Parsed::Action::help);
+    for (const char* word : {"convert", "check", "summary", "snapshots", "final-slip",
+                             "moment-rate", "export", "--version", "-h,--help"})
+        EXPECT_NE(top.text.find(word), std::string::npos) << word;
+    const Parsed version = parse_arguments({"--version"});
+    EXPECT_EQ(version.action, Parsed::Action::version);
+    EXPECT_TRUE(version.text.starts_with("rate-inspect 1.")) << version.text;
+}
+
+}  // namespace

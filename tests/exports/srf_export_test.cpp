@@ -1,0 +1,398 @@
+// The SRF export of the small models: the plane's header and every point's
+// slip worked out by hand, sum(SR) * DT = SLIP and the moment of the final
+// slip over whole files, the layout readers rely on, non-finite values, and
+// a writer that gives up.
+
+#include "exports/srf_export.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/fault_description.hpp"
+#include "model/model.hpp"
+#include "support/small_model.hpp"
+
+namespace {
+
+using rate::inspect::SrfLayout;
+using rate::inspect::SrfSlip;
+using rate::inspect::SrfVersion;
+using rate::testing::finite_small_model;
+using rate::testing::lines_of;
+using rate::testing::SmallModel;
+
+std::string srf_text(const SmallModel& m, const SrfLayout& layout) {
+    std::string text;
+    EXPECT_TRUE(rate::inspect::write_srf(m.grid, m.fault, layout, [&](std::string_view b) {
+        text.append(b);
+        return true;
+    }));
+    return text;
+}
+
+std::vector<std::string> tokens_of(const std::string& line) {
+    std::vector<std::string> tokens;
+    std::istringstream in(line);
+    for (std::string t; in >> t;)
+        tokens.push_back(t);
+    return tokens;
+}
+
+double number(const std::string& token) {
+    return std::strtod(token.c_str(), nullptr);
+}
+
+// A point read back by the format's definition: two lines of 10 (version
+// 2.0) or 8 (1.0) and 7 fields, then NT1 and NT2 values, each series from a
+// new line, at most six to a line; anything else is a layout fault, reported
+// by a failure. The PLANE block, when there is one, is skipped.
+struct Point {
+    std::vector<std::string> place;  // LON LAT DEP STK DIP AREA TINIT DT [VS DEN]
+    std::vector<std::string> slip;   // RAKE SLIP1 NT1 SLIP2 NT2 SLIP3 NT3
+    std::vector<double> sr1;
+    std::vector<double> sr2;
+};
+
+std::vector<Point> read_points(const std::vector<std::string>& lines) {
+    std::vector<Point> points;
+    if (lines.size() < 2) {
+        ADD_FAILURE() << "no header";
+        return points;
+    }
+    const std::size_t place_fields = lines[0] == "2.0" ? 10 : 8;
+    std::size_t at = lines[1].starts_with("PLANE ") ? 4 : 1;
+    EXPECT_TRUE(lines[at].starts_with("POINTS ")) << lines[at];
+    ++at;
+    const auto series = [&](std::size_t count, std::vector<double>& out) {
+        while (out.size() < count && at < lines.size()) {
+            const auto t = tokens_of(lines[at++]);
+            EXPECT_TRUE(!t.empty() && t.size() <= 6) << "line " << at << ": " << t.size();
+            for (const auto& v : t)
+                out.push_back(number(v));
+        }
+        EXPECT_EQ(out.size(), count) << "a series ending at line " << at;
+    };
+    while (at + 1 < lines.size()) {
+        Point p{tokens_of(lines[at]), tokens_of(lines[at + 1]), {}, {}};
+        EXPECT_EQ(p.place.size(), place_fields) << "line " << at + 1;
+        if (p.slip.size() != 7U) {
+            ADD_FAILURE() << "line " << at + 2 << ": " << lines[at + 1];
+            break;
+        }
+        at += 2;
+        series(std::stoul(p.slip[2]), p.sr1);
+        series(std::stoul(p.slip[4]), p.sr2);
+        EXPECT_EQ(p.slip[6], "0") << "u3 is never written";
+        points.push_back(std::move(p));
+    }
+    EXPECT_EQ(at, lines.size());
+    return points;
+}
+
+TEST(SrfExport, HeaderDescribesThePlaneAroundTheHypocentre) {
+    const SmallModel m = finite_small_model();
+    const auto lines = lines_of(srf_text(m, {}));
+    ASSERT_GT(lines.size(), 5U);
+    EXPECT_EQ(lines[0], "2.0");
+    EXPECT_EQ(lines[1], "PLANE 1");
+    // The top centre: the hypocentre W1 L2 is the middle column, so it lies
+    // straight up dip, 1 km in the plane, cos 30 km north of the hypocentre
+    // on a fault striking east (Vincenty's direct formula, tests/support/vincenty_direct.py).
+    const auto plane = tokens_of(lines[2]);
+    ASSERT_EQ(plane.size(), 6U);
+    EXPECT_NEAR(number(plane[0]), 20.0, 1e-12);
+    EXPECT_NEAR(number(plane[1]), 10.007829696221519, 1e-10);
+    // 3 columns by 2 rows of 1 km x 2 km: 3 km long, 4 km wide.
+    EXPECT_EQ(plane[2] + " " + plane[3] + " " + plane[4] + " " + plane[5], "3 2 3 4");
+    // Strike, dip, top 1 km; the hypocentre 0 km along strike from the top
+    // centre and half a row, 1 km, down dip.
+    EXPECT_EQ(lines[3], "90 30 1 0 1");
+    EXPECT_EQ(lines[4], "POINTS 6");
+}
+
+TEST(SrfExport, EachPointAtItsSubfaultsCentreAlongStrikeFirst) {
+    const SmallModel m = finite_small_model();
+    for (SrfSlip slip : {SrfSlip::two_components, SrfSlip::one_component}) {
+        const auto points = read_points(lines_of(srf_text(m, {.slip = slip})));
+        ASSERT_EQ(points.size(), 6U);
+        for (std::int32_t k = 0; k < 6; ++k) {
+            const std::int32_t iw = k / 3 + 1;
+            const std::int32_t il = k % 3 + 1;
+            const auto& t = points[static_cast<std::size_t>(k)].place;
+            const auto& p = m.fault.position(il, iw);
+            EXPECT_EQ(number(t[0]), p.longitude_deg) << "W" << iw << " L" << il;
+            EXPECT_EQ(number(t[1]), p.latitude_deg) << "W" << iw << " L" << il;
+            // Centres 1.5 and 2.5 km down; 2e6 m2 in cm2; window 1 at 0.5 s,
+            // one sample interval; 3.2 km/s in cm/s; no density given.
+            const std::string rest = t[2] + " " + t[3] + " " + t[4] + " " + t[5] + " " + t[6] +
+                                     " " + t[7] + " " + t[8] + " " + t[9];
+            EXPECT_EQ(rest,
+                      (iw == 1 ? "1.5" : "2.5") + std::string(" 90 30 2e+10 0.5 0.5 320000 -1"))
+                << "W" << iw << " L" << il;
+        }
+    }
+}
+
+// One point's slip: RAKE SLIP1 NT1 SLIP2 NT2 and the series' leading values
+// (the rest are zero), in cm and cm/s: u * 100 / 0.5 s.
+struct PointCase {
+    std::string name;
+    SrfSlip slip;
+    std::int32_t w;
+    std::int32_t l;
+    double rake;
+    double slip1;
+    std::size_t nt1;
+    double slip2;
+    std::size_t nt2;
+    std::vector<double> sr1;
+    std::vector<double> sr2;
+};
+
+void PrintTo(const PointCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SrfPoint : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(SrfPoint, HoldsTheSlipWorkedOutByHand) {
+    const PointCase& c = GetParam();
+    const auto points = read_points(lines_of(srf_text(finite_small_model(), {.slip = c.slip})));
+    ASSERT_EQ(points.size(), 6U);
+    const Point& p = points[static_cast<std::size_t>((c.w - 1) * 3 + c.l - 1)];
+    // The arctangents' last bits are the library's.
+    EXPECT_NEAR(number(p.slip[0]), c.rake, 1e-12);
+    EXPECT_NEAR(number(p.slip[1]), c.slip1, 1e-12);
+    EXPECT_EQ(p.sr1.size(), c.nt1);
+    EXPECT_NEAR(number(p.slip[3]), c.slip2, 1e-12);
+    EXPECT_EQ(p.sr2.size(), c.nt2);
+    for (const auto& [got, want] : {std::pair{&p.sr1, &c.sr1}, std::pair{&p.sr2, &c.sr2}}) {
+        for (std::size_t i = 0; i < got->size(); ++i) {
+            const double expected = i < want->size() ? (*want)[i] : 0.0;
+            EXPECT_NEAR((*got)[i], expected, 1e-12) << "window " << i + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SrfExport, SrfPoint,
+    ::testing::Values(
+        PointCase{"Along35", SrfSlip::two_components, 1, 1, 35, 100, 47, 0, 0, {200}, {}},
+        // u35 is zero in every window: no series, not 47 zeros.
+        PointCase{"Along125Only", SrfSlip::two_components, 1, 2, 35, 0, 0, 300, 47, {}, {600}},
+        PointCase{
+            "BothComponents", SrfSlip::two_components, 1, 3, 35, 150, 47, 200, 47, {300}, {400}},
+        PointCase{"NoSlipNoSeries", SrfSlip::two_components, 2, 1, 35, 0, 0, 0, 0, {}, {}},
+        // 1 m back, then 3 m forward: the series keeps both signs and adds
+        // up to the net 2 m.
+        PointCase{
+            "BackThenForward", SrfSlip::two_components, 2, 2, 35, 200, 47, 0, 0, {-200, 600}, {}},
+        PointCase{"ComponentsInDifferentWindows",
+                  SrfSlip::two_components,
+                  2,
+                  3,
+                  35,
+                  10,
+                  47,
+                  50,
+                  47,
+                  {0, 20},
+                  {100}},
+        PointCase{"OneAlong35", SrfSlip::one_component, 1, 1, 35, 100, 47, 0, 0, {200}, {}},
+        PointCase{"OneTurnedTo125", SrfSlip::one_component, 1, 2, 125, 300, 47, 0, 0, {600}, {}},
+        // 1.5 cos + 2 sin of atan2(2, 1.5): 0.9 + 1.6 = 2.5 m.
+        PointCase{"OneBetween",
+                  SrfSlip::one_component,
+                  1,
+                  3,
+                  88.13010235415598,
+                  250,
+                  47,
+                  0,
+                  0,
+                  {500},
+                  {}},
+        PointCase{"OneNoSlip", SrfSlip::one_component, 2, 1, 35, 0, 0, 0, 0, {}, {}},
+        PointCase{"OneBackThenForwardKeepsItsSigns",
+                  SrfSlip::one_component,
+                  2,
+                  2,
+                  35,
+                  200,
+                  47,
+                  0,
+                  0,
+                  {-200, 600},
+                  {}},
+        // Final slip (0.1, 0.5) at 78.69 degrees from 35: window 1's 0.5 m
+        // along 125 gives 0.5 sin, window 2's 0.1 m along 35 gives 0.1 cos.
+        PointCase{"OneProjectedOnTheFinalRake",
+                  SrfSlip::one_component,
+                  2,
+                  3,
+                  113.69006752597979,
+                  50.99019513592785,
+                  47,
+                  0,
+                  0,
+                  {98.05806756909202, 3.92232270276368},
+                  {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SrfExport, SeriesAddUpToTheSlipAndSlipsToTheFinalSlipsMoment) {
+    const SmallModel m = finite_small_model();
+    const auto& terms = m.fault.moment_terms;
+    for (SrfSlip slip : {SrfSlip::two_components, SrfSlip::one_component}) {
+        const auto points = read_points(lines_of(srf_text(m, {.slip = slip})));
+        ASSERT_EQ(points.size(), 6U);
+        double moment = 0.0;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const Point& p = points[k];
+            const double dt = number(p.place[7]);
+            for (const auto& [series, total] :
+                 {std::pair{&p.sr1, number(p.slip[1])}, std::pair{&p.sr2, number(p.slip[3])}}) {
+                double sum = 0.0;
+                for (double v : *series)
+                    sum += v * dt;
+                EXPECT_NEAR(sum, total, 1e-12 * std::abs(total)) << "point " << k + 1;
+            }
+            // mu * AREA * sqrt(SLIP1^2 + SLIP2^2), from cm2 and cm.
+            moment += terms.rigidity_pa[k / 3] * number(p.place[5]) * 1e-4 *
+                      std::hypot(number(p.slip[1]), number(p.slip[3])) * 1e-2;
+        }
+        EXPECT_NEAR(moment, 4.1059411708155674e17, 1e3);
+        EXPECT_DOUBLE_EQ(moment, m.fault.moments.final_slip_moment_nm);
+    }
+}
+
+TEST(SrfExport, LayoutThatStrictReadersNeed) {
+    const SmallModel m = finite_small_model();
+    for (SrfSlip slip : {SrfSlip::two_components, SrfSlip::one_component}) {
+        const std::string text = srf_text(m, {.slip = slip});
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        const auto lines = lines_of(text);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            // Single blanks between fields, none at either end, no CR, no
+            // comment lines (some readers want PLANE right after 2.0).
+            EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ' ||
+                         line.find("  ") != std::string::npos ||
+                         line.find('\r') != std::string::npos || line.front() == '#')
+                << "line " << i + 1 << ": '" << line << "'";
+            // instaseis starts at the first line that holds POINTS.
+            if (line.find("POINTS") != std::string::npos) {
+                EXPECT_EQ(i, 4U);
+            }
+        }
+    }
+}
+
+// The variants for strict readers change only what they name: the version
+// line and VS DEN (1.0), the PLANE block (none). Every point's place, slip
+// and series stay those of the default layout, value for value.
+struct LayoutCase {
+    const char* name;
+    SrfLayout layout;
+    const char* version_line;
+    std::size_t place_fields;
+    bool plane;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SrfLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(SrfLayouts, ChangeOnlyWhatTheyName) {
+    const LayoutCase& c = GetParam();
+    const SmallModel m = finite_small_model();
+    const auto reference = lines_of(srf_text(m, {.slip = c.layout.slip}));
+    const auto lines = lines_of(srf_text(m, c.layout));
+    ASSERT_GT(lines.size(), 5U);
+    EXPECT_EQ(lines[0], c.version_line);
+    if (c.plane) {
+        EXPECT_EQ(std::vector(lines.begin() + 1, lines.begin() + 5),
+                  std::vector(reference.begin() + 1, reference.begin() + 5));
+    } else {
+        // POINTS right after the version line.
+        EXPECT_EQ(lines[1], "POINTS 6");
+        EXPECT_EQ(lines.size() + 3, reference.size());
+    }
+    const auto points = read_points(lines);
+    const auto expected = read_points(reference);
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        SCOPED_TRACE("point " + std::to_string(k + 1));
+        ASSERT_EQ(points[k].place.size(), c.place_fields);
+        EXPECT_EQ(points[k].place, std::vector(expected[k].place.begin(),
+                                               expected[k].place.begin() + c.place_fields));
+        EXPECT_EQ(points[k].slip, expected[k].slip);
+        EXPECT_EQ(points[k].sr1, expected[k].sr1);
+        EXPECT_EQ(points[k].sr2, expected[k].sr2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SrfExport, SrfLayouts,
+    ::testing::Values(
+        LayoutCase{"Version1", {.version = SrfVersion::v1_0}, "1.0", 8, true},
+        LayoutCase{"NoPlane", {.plane = false}, "2.0", 10, false},
+        LayoutCase{"Version1NoPlaneOneComponent",
+                   {.slip = SrfSlip::one_component, .version = SrfVersion::v1_0, .plane = false},
+                   "1.0",
+                   8,
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SrfExport, NonFiniteValuesAreWrittenAsNanAndInf) {
+    // small_model(): W2 L2's window 1 is infinite along 35, W2 L3's is NaN
+    // along 35 and 0.5 m along 125, then 0.1 m along 35 in window 2.
+    const auto points = read_points(lines_of(srf_text(rate::testing::small_model(), {})));
+    ASSERT_EQ(points.size(), 6U);
+    EXPECT_EQ(points[4].slip[1], "inf");
+    EXPECT_EQ(points[4].sr1[0], INFINITY);
+    EXPECT_TRUE(std::isnan(number(points[5].slip[1])));
+    EXPECT_TRUE(std::isnan(points[5].sr1[0]));
+    EXPECT_EQ(points[5].sr1[1], 20.0);
+    EXPECT_EQ(points[5].slip[3], "50");
+    // W2 L1's 5e-301 m is slip, however small: 1e-298 cm/s in window 1.
+    EXPECT_EQ(points[3].slip[2], "47");
+    EXPECT_DOUBLE_EQ(points[3].sr1[0], 1e-298);
+}
+
+TEST(SrfExport, StopsWhereTheWriterGivesUp) {
+    // About 110 kB: two pieces.
+    const SmallModel m = rate::testing::zero_example_model();
+    const auto& grid = m.grid;
+    const auto& fault = m.fault;
+    std::string whole;
+    std::size_t pieces = 0;
+    ASSERT_TRUE(rate::inspect::write_srf(grid, fault, {}, [&](std::string_view b) {
+        whole.append(b);
+        ++pieces;
+        return true;
+    }));
+    ASSERT_GE(pieces, 2U);
+    EXPECT_EQ(lines_of(whole).size(), 5U + 2U * 946U);
+
+    std::string handed_over;
+    std::size_t calls = 0;
+    EXPECT_FALSE(rate::inspect::write_srf(grid, fault, {}, [&](std::string_view b) {
+        if (++calls == 2) return false;
+        handed_over.append(b);
+        return true;
+    }));
+    EXPECT_EQ(calls, 2U);
+    EXPECT_FALSE(handed_over.empty());
+    EXPECT_TRUE(whole.starts_with(handed_over));
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The pictures' layouts, over models of many shapes: every text and every
+// map, bar and plot stands on the page, no text touches another or covers
+// data, and a label meant for a map (a contour's time) stays inside it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "figures/figure_surface.hpp"
+#include "support/figure_fixture.hpp"
+
+namespace {
+
+using namespace rate::inspect;
+using rate::testing::TinyModel;
+
+// A rupture spreading from (w0, l0) in every window, slip peaking at 2 m.
+TinyModel synthetic(rate::GridShape shape, int windows, bool with_fault) {
+    TinyModel m;
+    const double w0 = shape.nw * 0.6 + 0.5;
+    const double l0 = shape.nl * 0.3 + 0.5;
+    SlipRakeMap final_slip{SubfaultValues::zeros(shape), SubfaultValues::zeros(shape)};
+    SubfaultValues onset = SubfaultValues::zeros(shape);
+    for (int n = 1; n <= windows; ++n) {
+        SlipRakeMap map{SubfaultValues::zeros(shape), SubfaultValues::zeros(shape)};
+        std::size_t i = 0;
+        for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+            for (std::int32_t il = 1; il <= shape.nl; ++il, ++i) {
+                const double r = std::hypot(iw - w0, il - l0);
+                map.slip.values[i] = 2.0 * std::exp(-std::pow(r - n, 2.0));
+                map.rake.values[i] = 90.0 - 3.0 * il;
+                final_slip.slip.values[i] += map.slip.values[i];
+                final_slip.rake.values[i] = map.rake.values[i];
+                onset.values[i] = std::max(1.0, r);
+            }
+        }
+        m.moment_rate.slip_sum_m.push_back(0.0);
+        for (double v : map.slip.values)
+            m.moment_rate.slip_sum_m.back() += v;
+        m.snapshots.windows.push_back(std::move(map));
+    }
+    m.snapshots.title = m.final_slip.title = m.moment_rate.title = "synthetic.dat";
+    m.snapshots.final_slip = m.final_slip.final_slip = final_slip;
+    m.snapshots.selection = {1, windows, 1};
+    if (with_fault) {
+        const FaultGeometry geometry{shape, 312.0, 16.0, 2.0, 2.0, 2.4};
+        const SubfaultIndex hypocentre{static_cast<std::int32_t>(w0),
+                                       static_cast<std::int32_t>(l0)};
+        m.snapshots.geometry = m.final_slip.geometry = geometry;
+        m.snapshots.hypocentre = m.final_slip.hypocentre = hypocentre;
+        m.snapshots.sample_interval_s = 0.5;
+        m.final_slip.onset_s = onset;
+        MomentRateSeries moment;
+        for (int n = 1; n <= windows; ++n) {
+            moment.time_s.push_back(n * 0.5);
+            moment.rate_nm_s.push_back(m.moment_rate.slip_sum_m[n - 1] * 1.2e17);
+            moment.m0_nm += moment.rate_nm_s.back() * 0.5;
+        }
+        moment.mw = 2.0 / 3.0 * (std::log10(moment.m0_nm) - 9.1);
+        m.moment_rate.moment = moment;
+    }
+    return m;
+}
+
+TinyModel example(bool with_fault) {
+    const rate::testing::ExampleFigures f = rate::testing::example_figures(EXAMPLE_INPUT);
+    TinyModel m;
+    m.snapshots = {"examples/rateA.dat", f.windows, f.final_slip, {1, 31, 2}, {}, {}, {}, {}, {}};
+    m.final_slip = {"examples/rateA.dat", f.final_slip, {}, {}, {}, {}};
+    m.moment_rate = {"examples/rateA.dat", {}, f.slip_sum_m};
+    if (with_fault) {
+        m.snapshots.geometry = m.final_slip.geometry = rate::testing::example_geometry;
+        m.snapshots.hypocentre = m.final_slip.hypocentre = rate::testing::example_hypocentre;
+        m.snapshots.sample_interval_s = rate::testing::example_sample_interval_s;
+        m.final_slip.onset_s = f.onset_s;
+        m.moment_rate.moment = f.moment;
+    }
+    return m;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::function<TinyModel()> model;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+const LayoutCase layout_cases[] = {
+    {"tiny_with_fault", [] { return rate::testing::tiny_model(true); }},
+    {"tiny_without_fault", [] { return rate::testing::tiny_model(false); }},
+    {"example_with_fault", [] { return example(true); }},
+    {"example_without_fault", [] { return example(false); }},
+    {"example_every_window_on_long_thin_subfaults",
+     [] {
+         TinyModel m = example(true);
+         m.snapshots.selection = {1, 47, 1};
+         m.snapshots.geometry = m.final_slip.geometry =
+             FaultGeometry{{22, 43}, 10.0, 80.0, 5.0, 1.0, 0.0};
+         return m;
+     }},
+    {"one_subfault",
+     [] {
+         return synthetic({1, 1}, 2, true);
+     }},
+    {"tall_and_narrow",
+     [] {
+         return synthetic({40, 3}, 6, true);
+     }},
+    {"wide_and_flat_without_fault",
+     [] {
+         return synthetic({2, 60}, 6, false);
+     }},
+    {"fractional_kilometres_and_shallow_dip",
+     [] {
+         TinyModel m = synthetic({9, 14}, 5, true);
+         m.snapshots.geometry = m.final_slip.geometry =
+             FaultGeometry{{9, 14}, 0.0, 5.0, 0.75, 0.6, 0.0};
+         return m;
+     }},
+    {"nothing_slips",
+     [] {
+         TinyModel m = synthetic({5, 8}, 3, true);
+         for (auto& w : m.snapshots.windows)
+             w.slip = SubfaultValues::zeros({5, 8});
+         m.snapshots.final_slip.slip = m.final_slip.final_slip.slip = SubfaultValues::zeros({5, 8});
+         for (double& v : m.final_slip.onset_s->values)
+             v = nan;
+         for (double& v : m.moment_rate.moment->rate_nm_s)
+             v = 0.0;
+         return m;
+     }},
+    {"not_finite_and_capped",
+     [] {
+         TinyModel m = synthetic({6, 9}, 4, true);
+         m.snapshots.windows[1].slip.values[3] = nan;
+         m.snapshots.windows[2].slip.values[5] = inf;
+         m.snapshots.final_slip.slip.values[7] = -inf;
+         m.final_slip.final_slip.slip.values[7] = nan;
+         m.final_slip.onset_s->values[7] = nan;
+         m.snapshots.window_max_m = 0.5;
+         m.snapshots.final_max_m = 1.0;
+         m.final_slip.max_m = 1.0;
+         m.moment_rate.moment->rate_nm_s[1] = nan;
+         return m;
+     }},
+    {"long_title",
+     [] {
+         TinyModel m = synthetic({4, 5}, 2, true);
+         const std::string title(120, 'x');
+         m.snapshots.title = m.final_slip.title = m.moment_rate.title = title;
+         return m;
+     }},
+};
+
+class FigureLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+void check_items(const RenderResult& result, const Page& page) {
+    ASSERT_TRUE(result.ok) << result.error;
+    const Box sheet{-0.5, -0.5, page.width + 1.0, page.height + 1.0};
+    std::vector<const DrawnItem*> texts;
+    std::vector<const DrawnItem*> data;
+    for (const DrawnItem& item : result.items) {
+        EXPECT_TRUE(item.box.inside(sheet))
+            << "'" << item.text << "' at " << item.box.x << "," << item.box.y << " size "
+            << item.box.w << " x " << item.box.h << " leaves the " << page.width << " x "
+            << page.height << " page";
+        (item.kind == ItemKind::data ? data : texts).push_back(&item);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_FALSE(texts[i]->text.empty());
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            EXPECT_FALSE(texts[i]->box.overlaps(texts[j]->box))
+                << "'" << texts[i]->text << "' meets '" << texts[j]->text << "'";
+        }
+        bool on_data = false;
+        for (const DrawnItem* d : data) {
+            if (texts[i]->kind == ItemKind::text_on_data) {
+                on_data = on_data || texts[i]->box.inside(d->box);
+            } else {
+                EXPECT_FALSE(texts[i]->box.overlaps(d->box))
+                    << "'" << texts[i]->text << "' covers data at " << d->box.x << "," << d->box.y;
+            }
+        }
+        if (texts[i]->kind == ItemKind::text_on_data) {
+            EXPECT_TRUE(on_data) << "'" << texts[i]->text << "' leaves its map";
+        }
+    }
+}
+
+const ByteWriter discard = [](std::string_view) { return true; };
+
+TEST_P(FigureLayout, NothingOverlapsAndEverythingIsOnThePage) {
+    const TinyModel m = GetParam().model();
+    {
+        SCOPED_TRACE("snapshots");
+        check_items(write_snapshots_figure(m.snapshots, FigureFormat::png, discard),
+                    snapshots_layout(m.snapshots).page);
+    }
+    {
+        SCOPED_TRACE("final slip");
+        check_items(write_final_slip_figure(m.final_slip, FigureFormat::png, discard),
+                    final_slip_layout(m.final_slip).page);
+    }
+    {
+        SCOPED_TRACE("moment rate");
+        check_items(write_moment_rate_figure(m.moment_rate, FigureFormat::png, discard),
+                    moment_rate_layout(m.moment_rate).page);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FigureLayout, ::testing::ValuesIn(layout_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
