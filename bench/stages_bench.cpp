@@ -21,6 +21,7 @@
 #include <memory>
 #include <rate/grid.hpp>
 #include <rate/rate_file_load.hpp>
+#include <rate/replaced_file.hpp>
 #include <rate/slip_rake.hpp>
 #include <rate/table_writer.hpp>
 #include <span>
@@ -29,7 +30,6 @@
 #include <vector>
 
 #include "check/warnings.hpp"
-#include "commands/output_file.hpp"
 #include "model/model.hpp"
 #include "output_unit.hpp"
 
@@ -175,7 +175,7 @@ void BM_WriteThroughTemporaryFile(benchmark::State& state) {
     }
     const std::string path = (scratch().path() / "rateA-out5.csv").string();
     for (auto _ : state) {
-        rate::inspect::OutputFile output(path);
+        rate::inspect::ReplacedFile output(path);
         if (!output.open()) std::exit(1);
         for (std::int32_t k = first_k; k <= last_k; ++k) {
             if (!rate::write_window(k - 1, windows[static_cast<std::size_t>(k - first_k)],

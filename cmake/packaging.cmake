@@ -13,6 +13,7 @@ install(TARGETS rate_core rate_runtime rate_conversion EXPORT rate_conversion_ta
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 # What a consumer includes as <rate/...>; the units' other headers stay private.
 set(rate_public_headers
+  byte_sink.hpp
   byte_source.hpp
   fields.hpp
   grid.hpp
@@ -21,8 +22,10 @@ set(rate_public_headers
   rate_file_reader.hpp
   read_failure.hpp
   read_observer.hpp
+  replaced_file.hpp
   slip_rake.hpp
   table_writer.hpp
+  whole_file.hpp
 )
 list(TRANSFORM rate_public_headers PREPEND ${PROJECT_SOURCE_DIR}/include/rate/)
 install(FILES ${rate_public_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rate)

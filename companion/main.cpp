@@ -4,18 +4,17 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <rate/rate_file_load.hpp>
+#include <rate/replaced_file.hpp>
+#include <rate/whole_file.hpp>
 #include <string>
 #include <vector>
 
 #include "check/check.hpp"
 #include "check/warnings.hpp"
 #include "commands/arguments.hpp"
-#include "commands/output_file.hpp"
 #include "commands/picture_command.hpp"
 #include "exports/convert.hpp"
 #include "exports/fsp_export.hpp"
@@ -32,16 +31,16 @@
 namespace {
 
 using namespace rate::inspect;
+using rate::ReplacedFile;
 
 // The file's bytes for the warnings and hints; empty when it cannot be read,
 // which the load reports in its own words.
 std::string file_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return rate::read_whole_file(path).bytes;
 }
 
 int write_output(const std::string& path, const std::string& bytes) {
-    OutputFile out(path);
+    ReplacedFile out(path);
     if (!out.open() || !out.write(bytes) || !out.commit()) {
         std::fprintf(stderr, "rate-inspect: %s\n", out.error().c_str());
         return exit_bad_input;
@@ -98,7 +97,7 @@ std::optional<rate::Grid> load(const std::string& input, rate::GridShape shape) 
 }
 
 int convert(const Options& options, const rate::Grid& grid) {
-    OutputFile out(options.output);
+    ReplacedFile out(options.output);
     if (!out.open() || !write_converted_tables(grid, out) || !out.commit()) {
         std::fprintf(stderr, "rate-inspect: %s\n", out.error().c_str());
         return exit_bad_input;
@@ -156,7 +155,7 @@ int export_model(const Options& options, const rate::Grid& grid,
     if (description) figures = fault_figures(*description, grid, windows);
     const FaultFigures* fault = figures ? &*figures : nullptr;
 
-    OutputFile out(options.output);
+    ReplacedFile out(options.output);
     if (!out.open()) {
         std::fprintf(stderr, "rate-inspect: %s\n", out.error().c_str());
         return exit_bad_input;

@@ -1,11 +1,11 @@
 #include "commands/picture_command.hpp"
 
 #include <cstdio>
+#include <rate/replaced_file.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "commands/output_file.hpp"
 #include "figures/picture_inputs.hpp"
 #include "model/fault_description.hpp"
 #include "model/fault_figures.hpp"
@@ -48,7 +48,7 @@ Lent lend(const FaultDescription& d, Command command) {
 
 int write_picture(const Options& options,
                   const std::function<RenderResult(const ByteWriter&)>& render) {
-    OutputFile out(options.output);
+    ReplacedFile out(options.output);
     if (!out.open()) {
         std::fprintf(stderr, "rate-inspect: %s\n", out.error().c_str());
         return exit_bad_input;

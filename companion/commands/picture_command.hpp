@@ -1,7 +1,7 @@
 #pragma once
 // rate-inspect's pictures: snapshots, final-slip and moment-rate. What the
 // fault description lacks is told before the rate file is read (bad usage,
-// exit 2); then the model's picture goes to OUT through an OutputFile, whole
+// exit 2); then the model's picture goes to OUT through a ReplacedFile, whole
 // or not at all.
 //
 // What a description lends a picture, and what happens without it:

@@ -17,7 +17,7 @@
 //
 // The file is made in memory (netCDF's nc_create_mem) and handed to a
 // ByteWriter in one piece, so that it reaches its output the way every
-// other output does (OutputFile: a temporary file renamed when complete, or
+// other output does (ReplacedFile: a temporary file renamed when complete, or
 // standard output), and a failure part-way leaves nothing behind.
 
 #include <optional>

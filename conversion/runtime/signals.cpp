@@ -82,9 +82,10 @@ void start_up() noexcept {
     std::atexit(exit_hook);
 }
 
-SignalHold::SignalHold() noexcept {
-    const sigset_t set = handled_signals();
-    sigprocmask(SIG_BLOCK, &set, &saved_);
+SignalHold::SignalHold() noexcept : SignalHold(handled_signals()) {}
+
+SignalHold::SignalHold(const sigset_t& signals) noexcept {
+    sigprocmask(SIG_BLOCK, &signals, &saved_);
 }
 
 SignalHold::~SignalHold() {

@@ -18,11 +18,12 @@ namespace rate {
 
 void start_up() noexcept;
 
-// Holds off the four handled signals for a scope, so that a handler never
-// sees a unit half-way through a change of state.
+// Holds off signals for a scope, by default the four handled ones, so that
+// a handler never sees a unit half-way through a change of state.
 class SignalHold {
 public:
     SignalHold() noexcept;
+    explicit SignalHold(const sigset_t& signals) noexcept;
     ~SignalHold();
     SignalHold(const SignalHold&) = delete;
     SignalHold& operator=(const SignalHold&) = delete;

@@ -1,11 +1,11 @@
 #pragma once
-// An output that reaches its file whole or not at all, for every file
-// rate-inspect writes: tables, pictures, exports.
+// An output that reaches its file whole or not at all: tables, pictures,
+// exports of the companion.
 //
-//     OutputFile out("model.csv");
+//     ReplacedFile out("model.csv");
 //     if (!out.open()) ...out.error()...
-//     write_window(window, tables, out);   // lines, as a rate::LineSink
-//     out.write(bytes);                    // or bytes
+//     write_window(window, tables, out);   // lines, as a LineSink
+//     out.write(bytes);                    // or bytes, as a ByteSink
 //     if (!out.commit()) ...out.error()...
 //
 // The bytes go to a temporary file that mkstemp makes in the output's own
@@ -22,28 +22,28 @@
 // output that may not be written is refused, as the converter refuses it,
 // and a replaced output keeps its permissions.
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <memory>
-#include <rate/line_sink.hpp>
 #include <string>
 #include <string_view>
 
-namespace rate::inspect {
+#include "byte_sink.hpp"
+#include "line_sink.hpp"
 
-class OutputFile final : public LineSink {
+namespace rate {
+
+class ReplacedFile final : public LineSink, public ByteSink {
 public:
-    explicit OutputFile(std::string path);
-    ~OutputFile() override;
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
+    explicit ReplacedFile(std::string path);
+    ~ReplacedFile() override;
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
 
     // Makes the temporary file (or opens the output that is written
     // directly); false when it cannot.
     [[nodiscard]] bool open();
     // False once anything has failed; later writes are refused.
-    bool write(std::string_view bytes) noexcept;
+    bool write(std::string_view bytes) noexcept override;
     char* begin_line(std::size_t max_chars, const char* format) noexcept override;
     void end_line(char* end) noexcept override;
     // Writes out the buffer, closes the file and renames it over the output.
@@ -52,25 +52,29 @@ public:
     void abort() noexcept;
 
     [[nodiscard]] bool failed() const noexcept { return error_ != 0; }
-    // "cannot write PATH: REASON" after a failure.
+    // "cannot write PATH: REASON" after a failure; PATH "standard output"
+    // for "-".
     [[nodiscard]] std::string error() const;
+    // The output's name as messages give it.
+    [[nodiscard]] std::string name() const;
 
 private:
     bool fail(int error) noexcept;
     bool flush() noexcept;
     bool write_out(const char* data, std::size_t size) noexcept;
     [[nodiscard]] bool reserve(std::size_t size) noexcept;
+    void forget_temporary() noexcept;
 
     std::string path_;       // as given, for the messages
     std::string target_;     // the file replaced: path_ with a link followed
     std::string temporary_;  // empty when the output is written directly
     int fd_ = -1;
-    int slot_ = -1;  // of temporary_ among the files the signal handler removes
-    mode_t mode_ = 0;
+    int slot_ = -1;      // of temporary_ among the files a signal removes
+    unsigned mode_ = 0;  // of the file replaced, or what a new file gets
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     int error_ = 0;  // errno value of the first failure
 };
 
-}  // namespace rate::inspect
+}  // namespace rate

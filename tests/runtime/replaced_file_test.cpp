@@ -1,7 +1,5 @@
-// The output unit of rate-inspect: bytes and lines reach the output whole at
+// A replaced file: bytes and lines reach the output whole at
 // commit or not at all, through a temporary file beside it.
-
-#include "commands/output_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <rate/replaced_file.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,7 +17,7 @@
 #include "support/test_support.hpp"
 
 namespace fs = std::filesystem;
-using rate::inspect::OutputFile;
+using rate::ReplacedFile;
 using rate::testing::listing;
 using rate::testing::put_line;
 using rate::testing::read_file;
@@ -35,13 +34,13 @@ mode_t mode_of(const fs::path& path) {
 
 // Lines longer than the buffer and writes larger than it, mixed with small
 // ones, arrive in order; nothing shows under the output's name before commit.
-TEST(InspectOutputFile, WritesLinesAndBytesInOrderAndRenamesAtCommit) {
+TEST(ReplacedFile, WritesLinesAndBytesInOrderAndRenamesAtCommit) {
     TempDir dir;
     const mode_t old_mask = ::umask(022);
     const std::string long_line(100'000, 'x');
     const std::string big_bytes(200'000, 'y');
     {
-        OutputFile out((dir / "out.csv").string());
+        ReplacedFile out((dir / "out.csv").string());
         ASSERT_TRUE(out.open());
         EXPECT_TRUE(out.write("head\n"));
         EXPECT_TRUE(put_line(out, "a line"));
@@ -62,11 +61,11 @@ TEST(InspectOutputFile, WritesLinesAndBytesInOrderAndRenamesAtCommit) {
 
 // A replaced file keeps its permissions; one that may be read by its owner
 // alone stays so.
-TEST(InspectOutputFile, KeepsThePermissionsOfTheFileItReplaces) {
+TEST(ReplacedFile, KeepsThePermissionsOfTheFileItReplaces) {
     TempDir dir;
     write_file(dir / "out.csv", "old");
     ::chmod((dir / "out.csv").c_str(), 0640);
-    OutputFile out((dir / "out.csv").string());
+    ReplacedFile out((dir / "out.csv").string());
     ASSERT_TRUE(out.open());
     EXPECT_TRUE(out.write("new"));
     ASSERT_TRUE(out.commit());
@@ -74,18 +73,18 @@ TEST(InspectOutputFile, KeepsThePermissionsOfTheFileItReplaces) {
     EXPECT_EQ(mode_of(dir / "out.csv"), 0640u);
 }
 
-TEST(InspectOutputFile, AbortOrDestructionBeforeCommitLeavesTheOutputAsItWas) {
+TEST(ReplacedFile, AbortOrDestructionBeforeCommitLeavesTheOutputAsItWas) {
     TempDir dir;
     write_file(dir / "out.csv", "old");
     {
-        OutputFile out((dir / "out.csv").string());
+        ReplacedFile out((dir / "out.csv").string());
         ASSERT_TRUE(out.open());
         EXPECT_TRUE(out.write(std::string(100'000, 'z')));
         out.abort();
         EXPECT_FALSE(out.commit());
     }
     {
-        OutputFile out((dir / "out.csv").string());
+        ReplacedFile out((dir / "out.csv").string());
         ASSERT_TRUE(out.open());
         EXPECT_TRUE(put_line(out, "never"));
     }
@@ -94,12 +93,12 @@ TEST(InspectOutputFile, AbortOrDestructionBeforeCommitLeavesTheOutputAsItWas) {
 }
 
 // The file a link names is replaced, beside itself; the link stays.
-TEST(InspectOutputFile, ReplacesTheFileALinkNames) {
+TEST(ReplacedFile, ReplacesTheFileALinkNames) {
     TempDir dir;
     fs::create_directory(dir / "real");
     write_file(dir / "real" / "target.csv", "old");
     fs::create_symlink("real/target.csv", dir / "link.csv");
-    OutputFile out((dir / "link.csv").string());
+    ReplacedFile out((dir / "link.csv").string());
     ASSERT_TRUE(out.open());
     EXPECT_EQ(listing(dir / "real").size(), 2u);
     EXPECT_TRUE(out.write("new"));
@@ -111,14 +110,14 @@ TEST(InspectOutputFile, ReplacesTheFileALinkNames) {
 
 // No rename can stand in for writing to a pipe: it is written directly, and
 // stays a pipe.
-TEST(InspectOutputFile, WritesAPipeDirectly) {
+TEST(ReplacedFile, WritesAPipeDirectly) {
     TempDir dir;
     const fs::path fifo = dir / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string received;
     std::thread reader([&] { received = read_file(fifo); });
     {
-        OutputFile out(fifo.string());
+        ReplacedFile out(fifo.string());
         ASSERT_TRUE(out.open());
         EXPECT_TRUE(put_line(out, "through the pipe"));
         EXPECT_TRUE(out.commit());
@@ -129,10 +128,10 @@ TEST(InspectOutputFile, WritesAPipeDirectly) {
     EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"pipe"});
 }
 
-TEST(InspectOutputFile, RefusesAFolder) {
+TEST(ReplacedFile, RefusesAFolder) {
     TempDir dir;
     fs::create_directory(dir / "tables");
-    OutputFile out((dir / "tables").string());
+    ReplacedFile out((dir / "tables").string());
     EXPECT_FALSE(out.open());
     EXPECT_EQ(out.error(), "cannot write " + (dir / "tables").string() + ": Is a directory");
     EXPECT_EQ(out.begin_line(10, "list io"), nullptr);
@@ -144,12 +143,12 @@ TEST(InspectOutputFile, RefusesAFolder) {
 // A termination request before commit removes the temporary file and ends
 // the process by that signal; a hang-up that was ignored when the output was
 // opened stays ignored, and the output is completed.
-TEST(InspectOutputFile, SignalRemovesTheTemporaryFileUnlessIgnored) {
+TEST(ReplacedFile, SignalRemovesTheTemporaryFileUnlessIgnored) {
     TempDir dir;
     write_file(dir / "out.csv", "old");
     const std::string path = (dir / "out.csv").string();
     const auto ended = rate::testing::run_in_child([&] {
-        OutputFile out(path);
+        ReplacedFile out(path);
         if (!out.open() || !out.write("new")) ::_exit(3);
         ::raise(SIGTERM);
         ::_exit(4);
@@ -161,7 +160,7 @@ TEST(InspectOutputFile, SignalRemovesTheTemporaryFileUnlessIgnored) {
 
     const auto ignored = rate::testing::run_in_child([&] {
         std::signal(SIGHUP, SIG_IGN);
-        OutputFile out(path);
+        ReplacedFile out(path);
         if (!out.open() || !out.write("new")) ::_exit(3);
         ::raise(SIGHUP);
         ::_exit(out.commit() ? 0 : 5);

@@ -1,0 +1,78 @@
+#include "removal_on_signal.hpp"
+
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstring>
+
+namespace rate {
+
+namespace {
+
+constexpr int removal_signal_numbers[] = {SIGINT, SIGTERM, SIGHUP};
+
+struct PendingFile {
+    char path[PATH_MAX];
+    volatile std::sig_atomic_t used;
+};
+constexpr int max_pending = 8;
+PendingFile pending[max_pending];
+
+extern "C" void remove_pending_and_end(int signal_number) {
+    for (PendingFile& file : pending) {
+        if (file.used != 0) ::unlink(file.path);
+    }
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    ::sigaction(signal_number, &default_action, nullptr);
+    // Blocked while the handler runs, so it ends the process on return,
+    // and the parent sees the signal that ended it.
+    ::raise(signal_number);
+}
+
+void install_handlers() noexcept {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    struct sigaction action {};
+    action.sa_handler = remove_pending_and_end;
+    action.sa_mask = removal_signals();
+    for (int s : removal_signal_numbers) {
+        struct sigaction old {};
+        ::sigaction(s, nullptr, &old);
+        // A signal the caller ignores (nohup, a background job) stays ignored.
+        if (old.sa_handler == SIG_IGN) continue;
+        ::sigaction(s, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+sigset_t removal_signals() noexcept {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : removal_signal_numbers)
+        sigaddset(&set, s);
+    return set;
+}
+
+int list_for_removal(const char* path) noexcept {
+    const std::size_t size = std::strlen(path) + 1;
+    if (size > PATH_MAX) return -1;
+    install_handlers();
+    for (int i = 0; i < max_pending; ++i) {
+        if (pending[i].used != 0) continue;
+        std::memcpy(pending[i].path, path, size);
+        pending[i].used = 1;
+        return i;
+    }
+    return -1;
+}
+
+void unlist(int slot) noexcept {
+    if (slot >= 0 && slot < max_pending) pending[slot].used = 0;
+}
+
+}  // namespace rate

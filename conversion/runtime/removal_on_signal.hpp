@@ -1,0 +1,20 @@
+#pragma once
+// Temporary files that a terminating signal removes before the process
+// ends by that signal: the companion's outputs not yet renamed into place.
+// The list is fixed storage, since a handler may neither allocate nor take
+// a lock; hold the signals (SignalHold(removal_signals())) while changing it.
+
+#include <signal.h>
+
+namespace rate {
+
+// The signals that remove the listed files.
+sigset_t removal_signals() noexcept;
+
+// Lists `path` (a temporary file just made) and installs the handlers the
+// first time; the slot, or -1 when the list is full.
+int list_for_removal(const char* path) noexcept;
+// Takes slot `slot` off the list.
+void unlist(int slot) noexcept;
+
+}  // namespace rate

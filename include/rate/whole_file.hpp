@@ -1,0 +1,24 @@
+#pragma once
+// A whole file read into memory in one pass, for tools that look at a rate
+// file's bytes more than once (the reader, then the text a diagnostic
+// quotes): a pipe, a FIFO or standard input is read once, like a file.
+//
+//     read_whole_file("model.dat")   the file's bytes
+//     read_whole_file("-")           standard input, to its end
+//     read_whole_file("missing")     error = ENOENT, no bytes
+
+#include <string>
+
+namespace rate {
+
+struct WholeFile {
+    std::string bytes;
+    int error = 0;  // errno value of a failed open or read; 0 when whole
+
+    [[nodiscard]] bool ok() const noexcept { return error == 0; }
+};
+
+// Runs out of memory as std::bad_alloc.
+WholeFile read_whole_file(const std::string& path);
+
+}  // namespace rate
