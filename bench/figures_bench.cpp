@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "figure_fixture.hpp"
+#include "support/figure_fixture.hpp"
 
 namespace {
 
@@ -17,16 +17,20 @@ const rate::testing::ExampleFigures& example() {
 template <typename Draw>
 void run(benchmark::State& state, Draw draw) {
     const auto format = static_cast<FigureFormat>(state.range(0));
-    std::size_t bytes = 0;
-    const ByteWriter count = [&bytes](std::string_view more) {
-        bytes += more.size();
-        return true;
-    };
+    // Counts the bytes and keeps none.
+    class Count final : public rate::ByteSink {
+    public:
+        bool write(std::string_view more) noexcept override {
+            bytes += more.size();
+            return true;
+        }
+        std::size_t bytes = 0;
+    } count;
     for (auto _ : state) {
-        bytes = 0;
-        if (!draw(format, count).ok) state.SkipWithError("drawing failed");
+        count.bytes = 0;
+        if (!draw(format, count).ok()) state.SkipWithError("drawing failed");
     }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["bytes"] = static_cast<double>(count.bytes);
     state.SetLabel(format == FigureFormat::svg   ? "svg"
                    : format == FigureFormat::pdf ? "pdf"
                                                  : "png");
@@ -43,7 +47,7 @@ void snapshots_every_window(benchmark::State& state) {
                                rate::testing::example_sample_interval_s,
                                {},
                                {}};
-    run(state, [&](FigureFormat format, const ByteWriter& w) {
+    run(state, [&](FigureFormat format, rate::ByteSink& w) {
         return write_snapshots_figure(input, format, w);
     });
 }
@@ -56,7 +60,7 @@ void final_slip(benchmark::State& state) {
                                rate::testing::example_geometry,
                                rate::testing::example_hypocentre,
                                {}};
-    run(state, [&](FigureFormat format, const ByteWriter& w) {
+    run(state, [&](FigureFormat format, rate::ByteSink& w) {
         return write_final_slip_figure(input, format, w);
     });
 }
@@ -64,7 +68,7 @@ void final_slip(benchmark::State& state) {
 void moment_rate(benchmark::State& state) {
     const auto& f = example();
     const MomentRateInput input{"examples/rateA.dat", f.moment, f.slip_sum_m};
-    run(state, [&](FigureFormat format, const ByteWriter& w) {
+    run(state, [&](FigureFormat format, rate::ByteSink& w) {
         return write_moment_rate_figure(input, format, w);
     });
 }

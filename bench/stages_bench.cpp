@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "check/warnings.hpp"
-#include "model/model.hpp"
 #include "output_unit.hpp"
+#include "read/rate_file_model.hpp"
 
 namespace {
 
@@ -175,7 +175,7 @@ void BM_WriteThroughTemporaryFile(benchmark::State& state) {
     }
     const std::string path = (scratch().path() / "rateA-out5.csv").string();
     for (auto _ : state) {
-        rate::inspect::ReplacedFile output(path);
+        rate::ReplacedFile output(path);
         if (!output.open()) std::exit(1);
         for (std::int32_t k = first_k; k <= last_k; ++k) {
             if (!rate::write_window(k - 1, windows[static_cast<std::size_t>(k - first_k)],
@@ -192,7 +192,7 @@ void BM_WriteThroughTemporaryFile(benchmark::State& state) {
 void BM_FindWarnings(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const rate::Grid& grid = grid_for(scale);
-    const std::vector<rate::WindowTables> windows = rate::inspect::compute_windows(grid);
+    const std::vector<rate::WindowTables> windows = rate::inspect::rate_file_tables(grid);
     const std::string path = input_for(scale);
     std::string text(fs::file_size(path), '\0');
     std::FILE* f = std::fopen(path.c_str(), "rb");

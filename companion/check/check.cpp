@@ -8,8 +8,9 @@
 #include "check/diagnostic.hpp"
 #include "check/line_excerpt.hpp"
 #include "check/warnings.hpp"
+#include "model/quantities.hpp"
 #include "model/text_format.hpp"
-#include "model/window_stats.hpp"
+#include "model/window_statistics.hpp"
 
 namespace rate::inspect {
 
@@ -71,7 +72,8 @@ std::string describe_failure(const char* path, const LoadResult& load, GridShape
 }
 
 std::string describe_success(std::string_view path, const Grid& grid,
-                             const std::vector<WindowTables>& windows) {
+                             const std::vector<WindowTables>& windows,
+                             const KinematicModel& model) {
     const GridShape shape = grid.shape();
     Range s35;
     Range s125;
@@ -89,12 +91,9 @@ std::string describe_success(std::string_view path, const Grid& grid,
             }
         }
     }
-    const WindowTables final = final_slip_table(grid);
     Range final_range;
-    for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-        for (std::int32_t il = 1; il <= shape.nl; ++il)
-            final_range.add(final.slip(il, iw));
-    }
+    for (double slip : final_slip_field(model).slip.values)
+        final_range.add(slip);
     const long long subfaults = static_cast<long long>(shape.nw) * shape.nl;
     std::string out = format("%.*s: read as the converter reads it\n",
                              static_cast<int>(path.size()), path.data());
@@ -107,20 +106,19 @@ std::string describe_success(std::string_view path, const Grid& grid,
     append_range(out, "slip:", slip, Style::table, " m");
     append_range(out, "rake:", rake, Style::table, " deg");
     append_range(out, "final slip:", final_range, Style::table, " m");
-    const Peak peak = peak_slip(windows);
+    const Peak peak = peak_slip(model);
     if (peak.window == 0) {
         out += "peak slip of one window: none, every slip is zero\n";
     } else {
         append(out, "peak slip of one window: %.5f m in window %d at W%d L%d\n", peak.slip,
                peak.window, peak.iw, peak.il);
     }
-    const Peak final_peak = peak_in(final, 1);
-    if (final_peak.window == 0) {
+    const FinalPeak final = peak_final_slip(model);
+    if (final.peak.window == 0) {
         out += "peak final slip:         none, every final slip is zero\n";
     } else {
         append(out, "peak final slip:         %.5f m at W%d L%d, final rake %.5f deg\n",
-               final_peak.slip, final_peak.iw, final_peak.il,
-               final.rake(final_peak.il, final_peak.iw));
+               final.peak.slip, final.peak.iw, final.peak.il, final.rake_deg);
     }
     return out;
 }

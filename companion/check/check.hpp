@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/model.hpp"
+#include "model/kinematic_model.hpp"
 
 namespace rate::inspect {
 
@@ -25,7 +25,8 @@ namespace rate::inspect {
 std::string describe_failure(const char* path, const LoadResult& load, GridShape shape,
                              std::string_view text);
 
+// `windows` are the grid's tables, `model` the grid's model.
 std::string describe_success(std::string_view path, const Grid& grid,
-                             const std::vector<WindowTables>& windows);
+                             const std::vector<WindowTables>& windows, const KinematicModel& model);
 
 }  // namespace rate::inspect

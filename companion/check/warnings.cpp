@@ -10,8 +10,9 @@
 #include <utility>
 
 #include "check/diagnostic.hpp"
-#include "model/model.hpp"
+#include "model/quantities.hpp"
 #include "model/text_format.hpp"
+#include "read/rate_file_model.hpp"
 
 namespace rate::inspect {
 
@@ -486,7 +487,7 @@ private:
                          "180 degrees from the direction of the slip, %.5f",
                          number_text(s35).c_str(), f.window, f.iw, f.il,
                          windows_[static_cast<std::size_t>(f.window - 1)].rake(f.il, f.iw),
-                         direction_of(s35 / 2.0, s125 / 2.0)),
+                         direction_of(rate_file_rake1_deg, s35 / 2.0, s125 / 2.0)),
                   {},
                   {"s35 < 0 in " + found.counted_text() + "; this is the first"}};
         return pointed_at(std::move(w), "slp35", f);
@@ -508,7 +509,7 @@ private:
                    "not the direction of the slip, %.5f",
                    number_text(s125).c_str(), f.window, f.iw, f.il,
                    windows_[static_cast<std::size_t>(f.window - 1)].rake(f.il, f.iw),
-                   direction_of(0.0, s125 / 2.0)),
+                   direction_of(rate_file_rake1_deg, 0.0, s125 / 2.0)),
             {},
             {"s35 = 0 with s125 != 0 in " + found.counted_text() + "; this is the first"}};
         return pointed_at(std::move(w), "slp35", f);

@@ -11,7 +11,7 @@ constexpr std::size_t piece_bytes = 64 * 1024;
 
 }  // namespace
 
-ExportText::ExportText(const ByteWriter& write) : write_(write) {
+ExportText::ExportText(ByteSink& sink) : sink_(sink) {
     // A piece's worth and the longest line of any export after it, so that
     // the text is never moved while it gathers.
     text_.reserve(piece_bytes + 4096);
@@ -38,7 +38,7 @@ bool ExportText::end_line() {
 }
 
 bool ExportText::finish() {
-    const bool ok = text_.empty() || write_(text_);
+    const bool ok = text_.empty() || sink_.write(text_);
     text_.clear();
     return ok;
 }

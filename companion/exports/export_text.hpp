@@ -1,6 +1,6 @@
 #pragma once
 // The text of a line-oriented export, gathered into pieces of about 64 kB
-// for a ByteWriter: few calls, little memory, whatever the export's size.
+// for a ByteSink: few calls, little memory, whatever the export's size.
 //
 // A number is the shortest text that reads back as the same double, in the
 // style of %g (std::to_chars, never the locale): a fixed point from 1e-4 to
@@ -12,7 +12,7 @@
 // numpy and Fortran list-directed input read every one of them; C++
 // streams refuse the last three. Lines end in LF.
 //
-//     ExportText out(write);
+//     ExportText out(sink);
 //     out.text("POINTS");
 //     out.field(6);        // "POINTS 6"
 //     if (!out.end_line()) return false;
@@ -20,18 +20,16 @@
 
 #include <concepts>
 #include <cstdint>
+#include <rate/byte_sink.hpp>
 #include <string>
 #include <string_view>
-
-#include "exports/byte_writer.hpp"
 
 namespace rate::inspect {
 
 class ExportText {
 public:
-    // Holds on to `write`, which must outlive it: no temporary.
-    explicit ExportText(const ByteWriter& write);
-    explicit ExportText(ByteWriter&& write) = delete;
+    // Holds on to `sink`, which must outlive it.
+    explicit ExportText(ByteSink& sink);
 
     // Verbatim.
     void text(std::string_view text) { text_.append(text); }
@@ -48,7 +46,7 @@ public:
     }
 
     // Ends the line; hands the text over once a piece has gathered. False
-    // when the writer refused it.
+    // when the sink refused it.
     [[nodiscard]] bool end_line();
     // Hands over the rest.
     [[nodiscard]] bool finish();
@@ -56,7 +54,7 @@ public:
 private:
     void integer(std::int64_t value);
 
-    const ByteWriter& write_;
+    ByteSink& sink_;
     std::string text_;
 };
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "exports/export_text.hpp"
-#include "model/model.hpp"
-#include "model/plane_figures.hpp"
+#include "model/fault_plane.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
@@ -53,16 +53,16 @@ bool comment(ExportText& out, std::string_view text) {
 
 }  // namespace
 
-bool write_fsp(const Grid& grid, const std::vector<WindowTables>& windows,
-               const FaultFigures& fault, const ByteWriter& write) {
-    const FaultDescription& d = fault.description;
+namespace {
+
+bool write_model(const KinematicModel& model, const FaultQuantities& fault, ExportText& out) {
+    const FaultDescription& d = model.fault;
     const FaultGeometry g = d.geometry();
     const HypocentreLocation h = d.hypocentre();
-    const PlaneFigures plane = plane_figures(d);
+    const FaultPlane plane = fault_plane(d);
     const double dt = d.sample_interval_s.value();
-    const auto ntw = static_cast<double>(windows.size());
+    const auto ntw = static_cast<double>(model.windows());
 
-    ExportText out(write);
     const bool header =
         comment(out,
                 "---------------------------- FINITE-SOURCE RUPTURE MODEL "
@@ -80,7 +80,7 @@ bool write_fsp(const Grid& grid, const std::vector<WindowTables>& windows,
         header_line(out, "% Mech :",
                     {{"STRK", g.strike_deg, ""},
                      {"DIP", g.dip_deg, ""},
-                     {"RAKE", moment_weighted_rake(grid, fault.moment_terms), ""},
+                     {"RAKE", moment_weighted_rake(model, fault.moment_terms), ""},
                      {"Htop", g.top_depth_km, "km"}}) &&
         header_line(out, "% Rupt :",
                     {{"HypX", plane.hypocentre_along_strike_km, "km"},
@@ -119,7 +119,7 @@ bool write_fsp(const Grid& grid, const std::vector<WindowTables>& windows,
     if (!header) return false;
 
     out.text("% LAT LON X==EW Y==NS Z SLIP RAKE");
-    for (std::size_t n = 1; n <= windows.size(); ++n) {
+    for (std::int32_t n = 1; n <= model.windows(); ++n) {
         out.text(" TW");
         out.number(n);
         out.text(" rkTW");
@@ -130,19 +130,26 @@ bool write_fsp(const Grid& grid, const std::vector<WindowTables>& windows,
     for (std::int32_t iw = 1; iw <= g.grid.nw; ++iw) {
         for (std::int32_t il = 1; il <= g.grid.nl; ++il) {
             const SubfaultPosition& p = fault.position(il, iw);
-            const FinalSlip final = final_slip(grid, il, iw);
+            const FinalSlip final = final_slip(model, il, iw);
             out.number(p.latitude_deg);
             for (double v :
                  {p.longitude_deg, p.east_km, p.north_km, p.depth_km, final.slip_m, final.rake_deg})
                 out.field(v);
-            for (const WindowTables& t : windows) {
-                out.field(t.slip(il, iw));
-                out.field(t.rake(il, iw));
+            for (std::int32_t n = 1; n <= model.windows(); ++n) {
+                out.field(window_slip_m(model, n, il, iw));
+                out.field(table_rake_deg(model, n, il, iw));
             }
             if (!out.end_line()) return false;
         }
     }
-    return out.finish();
+    return true;
+}
+
+}  // namespace
+
+Outcome write_fsp(const KinematicModel& model, const FaultQuantities& fault, ByteSink& sink) {
+    ExportText out(sink);
+    return Outcome::of(write_model(model, fault, out) && out.finish());
 }
 
 }  // namespace rate::inspect

@@ -35,17 +35,15 @@
 // Numbers are the shortest text that reads back as the same double
 // (export_text.hpp).
 
-#include <rate/grid.hpp>
-#include <vector>
+#include <rate/byte_sink.hpp>
 
-#include "exports/byte_writer.hpp"
-#include "model/fault_figures.hpp"
+#include "model/fault_quantities.hpp"
+#include "model/kinematic_model.hpp"
+#include "model/outcome.hpp"
 
 namespace rate::inspect {
 
-// `fault` from fault_figures(), whose needs cover all this reads. False
-// when `write` refused bytes.
-[[nodiscard]] bool write_fsp(const Grid& grid, const std::vector<WindowTables>& windows,
-                             const FaultFigures& fault, const ByteWriter& write);
+// `fault` from fault_quantities(), whose needs cover all this reads.
+Outcome write_fsp(const KinematicModel& model, const FaultQuantities& fault, ByteSink& sink);
 
 }  // namespace rate::inspect

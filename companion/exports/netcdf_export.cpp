@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "model/model.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
@@ -149,13 +149,13 @@ void put_description(Dataset& nc, const FaultDescription& d) {
     }
 }
 
-FileInMemory make_dataset(const Grid& grid, const std::vector<WindowTables>& windows,
-                          const FaultFigures* fault) {
-    const GridShape shape = grid.shape();
+FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fault) {
+    const GridShape shape = model.shape();
+    const auto windows = static_cast<std::size_t>(model.windows());
     const auto nw = static_cast<std::size_t>(shape.nw);
     const auto nl = static_cast<std::size_t>(shape.nl);
     Dataset nc;
-    const int window_dim = nc.dimension("window", windows.size());
+    const int window_dim = nc.dimension("window", windows);
     const int w_dim = nc.dimension("w", nw);
     const int l_dim = nc.dimension("l", nl);
     const std::vector<int> cube{window_dim, w_dim, l_dim};
@@ -197,10 +197,10 @@ FileInMemory make_dataset(const Grid& grid, const std::vector<WindowTables>& win
     nc.text(NC_GLOBAL, "Conventions", "CF-1.8");
     nc.text(NC_GLOBAL, "title", "Slip and rake of a kinematic finite-fault model by time window");
     nc.text(NC_GLOBAL, "source", "rate-inspect, reading the rate file as read-rateA5a does");
-    if (fault != nullptr) put_description(nc, fault->description);
+    if (fault != nullptr) put_description(nc, model.fault);
     nc.end_definitions();
 
-    nc.put(window_var, one_to(static_cast<std::int32_t>(windows.size())));
+    nc.put(window_var, one_to(model.windows()));
     nc.put(w_var, one_to(shape.nw));
     nc.put(l_var, one_to(shape.nl));
     // One (w, l) plane at a time, L fastest as NetCDF lays it out.
@@ -217,27 +217,29 @@ FileInMemory make_dataset(const Grid& grid, const std::vector<WindowTables>& win
             nc.put(var, {n, 0, 0}, {1, nw, nl}, buf.data());
         }
     };
-    for (std::size_t n = 0; n < windows.size(); ++n) {
-        const WindowTables& t = windows[n];
-        const auto window = static_cast<std::int32_t>(n + 1);
-        put_plane(slip, n, [&](std::int32_t il, std::int32_t iw) { return t.slip(il, iw); });
-        put_plane(rake, n, [&](std::int32_t il, std::int32_t iw) { return t.rake(il, iw); });
+    for (std::int32_t window = 1; window <= model.windows(); ++window) {
+        const auto n = static_cast<std::size_t>(window - 1);
+        put_plane(slip, n, [&](std::int32_t il, std::int32_t iw) {
+            return window_slip_m(model, window, il, iw);
+        });
+        put_plane(rake, n, [&](std::int32_t il, std::int32_t iw) {
+            return table_rake_deg(model, window, il, iw);
+        });
         put_plane(u35, n, [&](std::int32_t il, std::int32_t iw) {
-            return component_slip(grid, window, il, iw).u35_m;
+            return component_slip(model, window, il, iw).u1_m;
         });
         put_plane(u125, n, [&](std::int32_t il, std::int32_t iw) {
-            return component_slip(grid, window, il, iw).u125_m;
+            return component_slip(model, window, il, iw).u2_m;
         });
     }
-    const WindowTables finals = final_slip_table(grid);
+    const SlipRakeField finals = final_slip_field(model);
     put_plane(final_slip_var, SIZE_MAX,
-              [&](std::int32_t il, std::int32_t iw) { return finals.slip(il, iw); });
+              [&](std::int32_t il, std::int32_t iw) { return finals.slip.at(il, iw); });
     put_plane(final_rake_var, SIZE_MAX,
-              [&](std::int32_t il, std::int32_t iw) { return finals.rake(il, iw); });
+              [&](std::int32_t il, std::int32_t iw) { return finals.rake.at(il, iw); });
     if (fault != nullptr) {
-        const std::size_t count = windows.size();
-        nc.put(time, {0}, {count}, fault->moments.time_s.data());
-        nc.put(moment_rate_var, {0}, {count}, fault->moments.moment_rate_nm_s.data());
+        nc.put(time, {0}, {windows}, fault->moments.time_s.data());
+        nc.put(moment_rate_var, {0}, {windows}, fault->moments.moment_rate_nm_s.data());
         put_plane(depth, SIZE_MAX, [&](std::int32_t il, std::int32_t iw) {
             return fault->position(il, iw).depth_km;
         });
@@ -253,17 +255,15 @@ FileInMemory make_dataset(const Grid& grid, const std::vector<WindowTables>& win
 
 }  // namespace
 
-std::optional<std::string> write_netcdf(const Grid& grid, const std::vector<WindowTables>& windows,
-                                        const FaultFigures* fault, const ByteWriter& write) {
+Outcome write_netcdf(const KinematicModel& model, const FaultQuantities* fault, ByteSink& sink) {
     FileInMemory file;
     try {
-        file = make_dataset(grid, windows, fault);
+        file = make_dataset(model, fault);
     } catch (const Failure& failure) {
-        return failure.reason;
+        return Outcome::failed(failure.reason);
     }
     const std::string_view bytes(static_cast<const char*>(file.memory.get()), file.size);
-    if (!write(bytes)) return std::string("refused");
-    return std::nullopt;
+    return Outcome::of(sink.write(bytes));
 }
 
 }  // namespace rate::inspect

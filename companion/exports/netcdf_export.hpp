@@ -16,24 +16,21 @@
 // rigidity_to_depth_km and rigidity_pa, arrays of the layers).
 //
 // The file is made in memory (netCDF's nc_create_mem) and handed to a
-// ByteWriter in one piece, so that it reaches its output the way every
+// ByteSink in one piece, so that it reaches its output the way every
 // other output does (ReplacedFile: a temporary file renamed when complete, or
 // standard output), and a failure part-way leaves nothing behind.
 
-#include <optional>
-#include <rate/grid.hpp>
-#include <string>
-#include <vector>
+#include <rate/byte_sink.hpp>
 
-#include "exports/byte_writer.hpp"
-#include "model/fault_figures.hpp"
+#include "model/fault_quantities.hpp"
+#include "model/kinematic_model.hpp"
+#include "model/outcome.hpp"
 
 namespace rate::inspect {
 
-// `fault` is nullptr without a fault description. Nothing once `write` took
-// the whole file; otherwise why not: the netCDF library's reason (it runs out
-// of memory, mostly), or "refused" when `write` did not take the bytes.
-std::optional<std::string> write_netcdf(const Grid& grid, const std::vector<WindowTables>& windows,
-                                        const FaultFigures* fault, const ByteWriter& write);
+// `fault` is nullptr without a fault description. Failed with the netCDF
+// library's reason when it could not make the file (it runs out of memory,
+// mostly), refused when the sink did not take the bytes.
+Outcome write_netcdf(const KinematicModel& model, const FaultQuantities* fault, ByteSink& sink);
 
 }  // namespace rate::inspect

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "exports/export_text.hpp"
-#include "model/model.hpp"
-#include "model/plane_figures.hpp"
+#include "model/fault_plane.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
@@ -18,7 +18,7 @@ constexpr double cm_per_m = 100.0;
 constexpr double cm2_per_m2 = 1.0e4;
 constexpr double cm_s_per_km_s = 1.0e5;
 
-using Series = std::array<double, window_count>;
+using Series = std::vector<double>;
 
 // What one point says of its slip.
 struct PointSlip {
@@ -29,36 +29,37 @@ struct PointSlip {
     Series sr2;
 };
 
-PointSlip as_read(const Grid& grid, std::int32_t il, std::int32_t iw, double dt) {
-    const ComponentSlip total = total_component_slip(grid, il, iw);
-    PointSlip p{35.0, total.u35_m * cm_per_m, total.u125_m * cm_per_m, {}, {}};
-    for (std::int32_t n = 1; n <= window_count; ++n) {
-        const ComponentSlip u = component_slip(grid, n, il, iw);
-        p.sr1[static_cast<std::size_t>(n - 1)] = u.u35_m * cm_per_m / dt;
-        p.sr2[static_cast<std::size_t>(n - 1)] = u.u125_m * cm_per_m / dt;
+PointSlip as_read(const KinematicModel& model, std::int32_t il, std::int32_t iw, double dt) {
+    const ComponentSlip total = total_component_slip(model, il, iw);
+    PointSlip p{model.rake1(il, iw), total.u1_m * cm_per_m, total.u2_m * cm_per_m, {}, {}};
+    for (std::int32_t n = 1; n <= model.windows(); ++n) {
+        const ComponentSlip u = component_slip(model, n, il, iw);
+        p.sr1.push_back(u.u1_m * cm_per_m / dt);
+        p.sr2.push_back(u.u2_m * cm_per_m / dt);
     }
     return p;
 }
 
-PointSlip along_final_rake(const Grid& grid, std::int32_t il, std::int32_t iw, double dt) {
-    const FinalSlip final = final_slip(grid, il, iw);
+PointSlip along_final_rake(const KinematicModel& model, std::int32_t il, std::int32_t iw,
+                           double dt) {
+    const FinalSlip final = final_slip(model, il, iw);
     PointSlip p{final.rake_deg, final.slip_m * cm_per_m, 0.0, {}, {}};
     // The rake as written, so that a reader projecting back finds the same
     // direction; sind and cosd are exact at multiples of 90 degrees.
-    const double along35 = GeographicLib::Math::cosd(final.rake_deg - 35.0);
-    const double along125 = GeographicLib::Math::sind(final.rake_deg - 35.0);
-    for (std::int32_t n = 1; n <= window_count; ++n) {
-        const ComponentSlip u = component_slip(grid, n, il, iw);
-        p.sr1[static_cast<std::size_t>(n - 1)] =
-            (u.u35_m * along35 + u.u125_m * along125) * cm_per_m / dt;
+    const double turn_deg = final.rake_deg - model.rake1(il, iw);
+    const double along1 = GeographicLib::Math::cosd(turn_deg);
+    const double along2 = GeographicLib::Math::sind(turn_deg);
+    for (std::int32_t n = 1; n <= model.windows(); ++n) {
+        const ComponentSlip u = component_slip(model, n, il, iw);
+        p.sr1.push_back((u.u1_m * along1 + u.u2_m * along2) * cm_per_m / dt);
     }
-    p.sr2.fill(0.0);
+    p.sr2.assign(p.sr1.size(), 0.0);
     return p;
 }
 
 std::int32_t count_of(const Series& series) {
     const bool empty = std::all_of(series.begin(), series.end(), [](double v) { return v == 0.0; });
-    return empty ? 0 : window_count;
+    return empty ? 0 : static_cast<std::int32_t>(series.size());
 }
 
 // -1 marks the unknown in SRF.
@@ -83,18 +84,19 @@ bool write_series(ExportText& out, const Series& series) {
 
 }  // namespace
 
-bool write_srf(const Grid& grid, const FaultFigures& fault, const SrfLayout& layout,
-               const ByteWriter& write) {
-    const FaultDescription& d = fault.description;
+namespace {
+
+bool write_points(const KinematicModel& model, const FaultQuantities& fault,
+                  const SrfLayout& layout, ExportText& out) {
+    const FaultDescription& d = model.fault;
     const FaultGeometry g = d.geometry();
-    const PlaneFigures plane = plane_figures(d);
+    const FaultPlane plane = fault_plane(d);
     const double dt = d.sample_interval_s.value();
-    const double tinit = window_time_s(1, dt);
+    const double tinit = window_time_s(model, 1, dt);
     const double area_cm2 = fault.moment_terms.area_m2 * cm2_per_m2;
 
     const bool version_2 = layout.version == SrfVersion::v2_0;
 
-    ExportText out(write);
     out.text(version_2 ? "2.0" : "1.0");
     if (!out.end_line()) return false;
     if (layout.plane) {
@@ -136,8 +138,8 @@ bool write_srf(const Grid& grid, const FaultFigures& fault, const SrfLayout& lay
             if (!out.end_line()) return false;
 
             const PointSlip s = layout.slip == SrfSlip::two_components
-                                    ? as_read(grid, il, iw, dt)
-                                    : along_final_rake(grid, il, iw, dt);
+                                    ? as_read(model, il, iw, dt)
+                                    : along_final_rake(model, il, iw, dt);
             out.number(s.rake_deg);
             out.field(s.slip1_cm);
             out.field(count_of(s.sr1));
@@ -148,7 +150,15 @@ bool write_srf(const Grid& grid, const FaultFigures& fault, const SrfLayout& lay
             if (!write_series(out, s.sr1) || !write_series(out, s.sr2)) return false;
         }
     }
-    return out.finish();
+    return true;
+}
+
+}  // namespace
+
+Outcome write_srf(const KinematicModel& model, const FaultQuantities& fault,
+                  const SrfLayout& layout, ByteSink& sink) {
+    ExportText out(sink);
+    return Outcome::of(write_points(model, fault, layout, out) && out.finish());
 }
 
 }  // namespace rate::inspect

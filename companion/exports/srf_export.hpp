@@ -57,10 +57,11 @@
 //                   the version line. SeisSol's rconv skips only the first
 //                   line of each plane's two and then fails on the second
 
-#include <rate/grid.hpp>
+#include <rate/byte_sink.hpp>
 
-#include "exports/byte_writer.hpp"
-#include "model/fault_figures.hpp"
+#include "model/fault_quantities.hpp"
+#include "model/kinematic_model.hpp"
+#include "model/outcome.hpp"
 
 namespace rate::inspect {
 
@@ -78,11 +79,12 @@ struct SrfLayout {
     SrfSlip slip = SrfSlip::two_components;
     SrfVersion version = SrfVersion::v2_0;
     bool plane = true;  // the PLANE header block
+
+    friend bool operator==(const SrfLayout&, const SrfLayout&) = default;
 };
 
-// `fault` from fault_figures(), whose needs cover all this reads. False
-// when `write` refused bytes.
-[[nodiscard]] bool write_srf(const Grid& grid, const FaultFigures& fault, const SrfLayout& layout,
-                             const ByteWriter& write);
+// `fault` from fault_quantities(), whose needs cover all this reads.
+Outcome write_srf(const KinematicModel& model, const FaultQuantities& fault,
+                  const SrfLayout& layout, ByteSink& sink);
 
 }  // namespace rate::inspect

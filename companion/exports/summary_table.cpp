@@ -81,7 +81,7 @@ bool timed(const std::optional<SummaryMoments>& m) {
 }  // namespace
 
 std::string summary_text(const std::vector<WindowStats>& stats,
-                         const std::optional<SummaryMoments>& moments, const FinalSummary& final) {
+                         const std::optional<SummaryMoments>& moments, const FinalPeak& final) {
     std::string out = "window  peak slip (m)    W   L  mean rake (deg)  sum of slip (m)";
     if (timed(moments)) out += "  time (s)";
     if (moments) out += "   moment (N m)     Mw";
@@ -97,7 +97,7 @@ std::string summary_text(const std::vector<WindowStats>& stats,
     }
     if (final.peak.window != 0) {
         append(out, "peak final slip %.5f m at W%d L%d, final rake %.5f deg\n", final.peak.slip,
-               final.peak.iw, final.peak.il, final.peak_rake);
+               final.peak.iw, final.peak.il, final.rake_deg);
     }
     if (moments) {
         const MomentSeries& s = moments->series;

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "model/model.hpp"
-#include "model/window_stats.hpp"
+#include "model/quantities.hpp"
+#include "model/window_statistics.hpp"
 
 namespace rate::inspect {
 
@@ -35,14 +35,9 @@ struct SummaryMoments {
     std::string basis;
 };
 
-// What the final slip adds to the text form.
-struct FinalSummary {
-    Peak peak;         // of every subfault's final slip; window 0 when all are zero
-    double peak_rake;  // deg, the final rake there
-};
-
+// `final` adds the peak final slip to the text form.
 std::string summary_text(const std::vector<WindowStats>& stats,
-                         const std::optional<SummaryMoments>& moments, const FinalSummary& final);
+                         const std::optional<SummaryMoments>& moments, const FinalPeak& final);
 std::string summary_csv(const std::vector<WindowStats>& stats,
                         const std::optional<SummaryMoments>& moments);
 

@@ -26,7 +26,7 @@ void append_field(std::string& out, double value) {
 
 // The position columns of every subfault, the same in every window, so
 // written once rather than 47 times.
-std::vector<std::string> position_fields(const FaultFigures& fault) {
+std::vector<std::string> position_fields(const FaultQuantities& fault) {
     std::vector<std::string> fields;
     fields.reserve(fault.positions.size());
     for (const SubfaultPosition& p : fault.positions) {
@@ -41,7 +41,7 @@ std::vector<std::string> position_fields(const FaultFigures& fault) {
 // ExportText gathers the pieces; only the numbers' text is the CSV's own.
 class CsvText {
 public:
-    explicit CsvText(const ByteWriter& write) : out_(write) {}
+    explicit CsvText(ByteSink& sink) : out_(sink) {}
 
     void field(double value) {
         field_.clear();
@@ -64,46 +64,42 @@ private:
 
 }  // namespace
 
-bool write_tidy_csv(const Grid& grid, const std::vector<WindowTables>& windows,
-                    const FaultFigures* fault, const ByteWriter& write) {
-    CsvText out(write);
+Outcome write_tidy_csv(const KinematicModel& model, const FaultQuantities* fault, ByteSink& sink) {
+    CsvText out(sink);
     out.text("window,w,l,slip_m,rake_deg,u35_m,u125_m");
     if (fault != nullptr) {
         out.text(
             ",time_s,along_strike_km,down_dip_km,depth_km,latitude_deg,longitude_deg,"
             "moment_nm");
     }
-    if (!out.end_line()) return false;
+    if (!out.end_line()) return Outcome::refused();
     const std::vector<std::string> positions =
         fault != nullptr ? position_fields(*fault) : std::vector<std::string>{};
-    const GridShape shape = grid.shape();
-    for (std::size_t n = 0; n < windows.size(); ++n) {
-        const auto window = static_cast<std::int32_t>(n + 1);
-        const WindowTables& tables = windows[n];
+    const GridShape shape = model.shape();
+    for (std::int32_t n = 1; n <= model.windows(); ++n) {
         for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
             for (std::int32_t il = 1; il <= shape.nl; ++il) {
-                const ComponentSlip u = component_slip(grid, window, il, iw);
-                out.first_field(window);
+                const ComponentSlip u = component_slip(model, n, il, iw);
+                const double slip = window_slip_m(model, n, il, iw);
+                out.first_field(n);
                 out.field(iw);
                 out.field(il);
-                out.field(tables.slip(il, iw));
-                out.field(tables.rake(il, iw));
-                out.field(u.u35_m);
-                out.field(u.u125_m);
+                out.field(slip);
+                out.field(table_rake_deg(model, n, il, iw));
+                out.field(u.u1_m);
+                out.field(u.u2_m);
                 if (fault != nullptr) {
-                    out.field(fault->moments.time_s[n]);
-                    out.text(positions[static_cast<std::size_t>(iw - 1) *
-                                           static_cast<std::size_t>(shape.nl) +
-                                       static_cast<std::size_t>(il - 1)]);
+                    out.field(fault->moments.time_s[static_cast<std::size_t>(n - 1)]);
+                    out.text(positions[model.cell(il, iw)]);
                     out.field(subfault_moment(
                         fault->moment_terms.rigidity_pa[static_cast<std::size_t>(iw - 1)],
-                        fault->moment_terms.area_m2, tables.slip(il, iw)));
+                        fault->moment_terms.area_m2, slip));
                 }
-                if (!out.end_line()) return false;
+                if (!out.end_line()) return Outcome::refused();
             }
         }
     }
-    return out.flush();
+    return Outcome::of(out.flush());
 }
 
 }  // namespace rate::inspect

@@ -18,17 +18,15 @@
 // which pandas reads (exactly with float_precision="round_trip"). Lines end
 // in LF.
 
-#include <rate/grid.hpp>
-#include <vector>
+#include <rate/byte_sink.hpp>
 
-#include "exports/byte_writer.hpp"
-#include "model/fault_figures.hpp"
+#include "model/fault_quantities.hpp"
+#include "model/kinematic_model.hpp"
+#include "model/outcome.hpp"
 
 namespace rate::inspect {
 
-// `fault` is nullptr without a fault description. False when `write`
-// refused bytes.
-[[nodiscard]] bool write_tidy_csv(const Grid& grid, const std::vector<WindowTables>& windows,
-                                  const FaultFigures* fault, const ByteWriter& write);
+// `fault` is nullptr without a fault description.
+Outcome write_tidy_csv(const KinematicModel& model, const FaultQuantities* fault, ByteSink& sink);
 
 }  // namespace rate::inspect

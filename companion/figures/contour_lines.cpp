@@ -5,14 +5,14 @@
 
 namespace rate::inspect {
 
-std::vector<Segment> contour_segments(const SubfaultValues& field, double level) {
+std::vector<Segment> contour_segments(const SubfaultField& field, double level) {
     std::vector<Segment> segments;
     const GridShape shape = field.shape;
     for (std::int32_t iw = 1; iw < shape.nw; ++iw) {
         for (std::int32_t il = 1; il < shape.nl; ++il) {
             // Corners clockwise from the top left; side k joins corner k and k + 1.
-            const std::array<double, 4> v = {field.at(iw, il), field.at(iw, il + 1),
-                                             field.at(iw + 1, il + 1), field.at(iw + 1, il)};
+            const std::array<double, 4> v = {field.at(il, iw), field.at(il + 1, iw),
+                                             field.at(il + 1, iw + 1), field.at(il, iw + 1)};
             const std::array<CellPoint, 4> p = {
                 CellPoint{il - 0.5, iw - 0.5}, CellPoint{il + 0.5, iw - 0.5},
                 CellPoint{il + 0.5, iw + 0.5}, CellPoint{il - 0.5, iw + 0.5}};

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "figures/figure_inputs.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
@@ -25,6 +25,6 @@ struct Segment {
 };
 
 // A corner counts as above the level when its value is at least the level.
-std::vector<Segment> contour_segments(const SubfaultValues& field, double level);
+std::vector<Segment> contour_segments(const SubfaultField& field, double level);
 
 }  // namespace rate::inspect

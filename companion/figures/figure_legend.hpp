@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "figures/figure_canvas.hpp"
-#include "figures/figure_inputs.hpp"
 #include "figures/map_axes.hpp"
 #include "figures/slip_map.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 

@@ -4,37 +4,31 @@
 #include <cairo-svg.h>
 
 #include <cmath>
-#include <exception>
 
 namespace rate::inspect {
 
 namespace {
 
 cairo_status_t write_to(void* closure, const unsigned char* data, unsigned int length) {
-    const auto* write = static_cast<const ByteWriter*>(closure);
-    // An exception must not cross cairo's C frames.
-    try {
-        return (*write)(std::string_view(reinterpret_cast<const char*>(data), length))
-                   ? CAIRO_STATUS_SUCCESS
-                   : CAIRO_STATUS_WRITE_ERROR;
-    } catch (const std::exception&) {
-        return CAIRO_STATUS_WRITE_ERROR;
-    }
+    auto* sink = static_cast<ByteSink*>(closure);
+    return sink->write(std::string_view(reinterpret_cast<const char*>(data), length))
+               ? CAIRO_STATUS_SUCCESS
+               : CAIRO_STATUS_WRITE_ERROR;
 }
 
-cairo_surface_t* create_surface(FigureFormat format, Page page, const ByteWriter* write,
+cairo_surface_t* create_surface(FigureFormat format, Page page, ByteSink* sink,
                                 const RenderOptions& options) {
     switch (format) {
         case FigureFormat::svg: {
-            cairo_surface_t* s = cairo_svg_surface_create_for_stream(
-                write_to, const_cast<ByteWriter*>(write), page.width, page.height);
+            cairo_surface_t* s =
+                cairo_svg_surface_create_for_stream(write_to, sink, page.width, page.height);
             // Pixels, not points, so a browser shows the picture at its size.
             cairo_svg_surface_set_document_unit(s, CAIRO_SVG_UNIT_PX);
             return s;
         }
         case FigureFormat::pdf: {
-            cairo_surface_t* s = cairo_pdf_surface_create_for_stream(
-                write_to, const_cast<ByteWriter*>(write), page.width, page.height);
+            cairo_surface_t* s =
+                cairo_pdf_surface_create_for_stream(write_to, sink, page.width, page.height);
             if (!options.title.empty())
                 cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, options.title.c_str());
             cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "rate-inspect");
@@ -55,9 +49,9 @@ cairo_surface_t* create_surface(FigureFormat format, Page page, const ByteWriter
 }  // namespace
 
 RenderResult render_figure(FigureFormat format, Page page, const std::function<void(Canvas&)>& draw,
-                           const ByteWriter& write, const RenderOptions& options) {
+                           ByteSink& sink, const RenderOptions& options) {
     RenderResult result;
-    cairo_surface_t* surface = create_surface(format, page, &write, options);
+    cairo_surface_t* surface = create_surface(format, page, &sink, options);
     cairo_t* cr = cairo_create(surface);
     if (format == FigureFormat::png) cairo_scale(cr, options.png_scale, options.png_scale);
     cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
@@ -71,15 +65,14 @@ RenderResult render_figure(FigureFormat format, Page page, const std::function<v
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS && format == FigureFormat::png) {
         cairo_surface_flush(surface);
-        status =
-            cairo_surface_write_to_png_stream(surface, write_to, const_cast<ByteWriter*>(&write));
+        status = cairo_surface_write_to_png_stream(surface, write_to, &sink);
     }
     // Finishing writes the rest of an SVG or PDF, and says whether writing failed.
     cairo_surface_finish(surface);
     if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    result.ok = status == CAIRO_STATUS_SUCCESS;
-    if (!result.ok) result.error = cairo_status_to_string(status);
+    if (status != CAIRO_STATUS_SUCCESS)
+        result.outcome = Outcome::failed(cairo_status_to_string(status));
     return result;
 }
 

@@ -7,13 +7,14 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <rate/byte_sink.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "exports/byte_writer.hpp"
 #include "figures/figure_canvas.hpp"
 #include "figures/figure_format.hpp"
+#include "model/outcome.hpp"
 
 namespace rate::inspect {
 
@@ -29,13 +30,12 @@ struct RenderOptions {
 };
 
 struct RenderResult {
-    bool ok = false;
-    std::string error;             // cairo's word for what went wrong
-    std::vector<DrawnItem> items;  // what the drawing placed, in units
+    Outcome outcome = Outcome::done();  // failed with cairo's word for what went wrong
+    std::vector<DrawnItem> items;       // what the drawing placed, in units
 };
 
-// Paints the page white, runs `draw` on it and hands the file to `write`.
+// Paints the page white, runs `draw` on it and hands the file to `sink`.
 RenderResult render_figure(FigureFormat format, Page page, const std::function<void(Canvas&)>& draw,
-                           const ByteWriter& write, const RenderOptions& options = {});
+                           ByteSink& sink, const RenderOptions& options = {});
 
 }  // namespace rate::inspect

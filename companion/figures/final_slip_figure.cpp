@@ -5,7 +5,7 @@
 
 #include "figures/axis_ticks.hpp"
 #include "figures/contour_lines.hpp"
-#include "model/model.hpp"
+#include "model/quantities.hpp"
 #include "model/text_format.hpp"
 
 namespace rate::inspect {
@@ -51,7 +51,7 @@ std::string caption_of(const FinalSlipInput& input, const FinalSlipLayout& layou
 }
 
 // Round times between the earliest and the latest onset, about contour_count of them.
-std::vector<double> contour_levels_of(const SubfaultValues& onset, double& step) {
+std::vector<double> contour_levels_of(const SubfaultField& onset, double& step) {
     double lo = INFINITY;
     double hi = -INFINITY;
     for (double v : onset.values) {
@@ -141,7 +141,7 @@ FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
     layout.frame.y = std::ceil(page_margin + heading_height + part_gap + title_height / 2);
     const double right = right_band(axes) + (axes.depth.empty() ? 0.0 : axis_title);
 
-    const SubfaultValues* maps[] = {&input.final_slip.slip};
+    const SubfaultField* maps[] = {&input.final_slip.slip};
     layout.key.title = "final slip (m)";
     layout.key.scale = colour_scale(maps, input.max_m);
     layout.key.arrows = arrow_scale_for(layout.frame, layout.key.scale.top, arrow_spacing);
@@ -195,12 +195,14 @@ void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSli
     draw_legend_and_caption(canvas, layout.foot);
 }
 
-RenderResult write_final_slip_figure(const FinalSlipInput& input, FigureFormat format,
-                                     const ByteWriter& write, double png_scale) {
+Outcome write_final_slip_figure(const FinalSlipInput& input, FigureFormat format, ByteSink& sink,
+                                double png_scale, std::vector<DrawnItem>* items) {
     const FinalSlipLayout layout = final_slip_layout(input);
-    return render_figure(format, layout.page,
-                         [&](Canvas& canvas) { draw_final_slip(canvas, input, layout); }, write,
-                         {png_scale, heading_of(input)});
+    RenderResult result = render_figure(
+        format, layout.page, [&](Canvas& canvas) { draw_final_slip(canvas, input, layout); }, sink,
+        {png_scale, heading_of(input)});
+    if (items != nullptr) *items = std::move(result.items);
+    return result.outcome;
 }
 
 }  // namespace rate::inspect

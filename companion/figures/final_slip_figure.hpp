@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "figures/figure_inputs.hpp"
 #include "figures/figure_legend.hpp"
 #include "figures/figure_surface.hpp"
 #include "figures/map_axes.hpp"
 #include "figures/map_frame.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
 struct FinalSlipInput {
     std::string title;
-    SlipRakeMap final_slip;                 // final slip and final rake
-    std::optional<SubfaultValues> onset_s;  // rupture onset of each subfault, NaN where none
+    SlipRakeField final_slip;              // final slip and final rake
+    std::optional<SubfaultField> onset_s;  // rupture onset of each subfault, NaN where none
     std::optional<FaultGeometry> geometry;
     std::optional<SubfaultIndex> hypocentre;
     std::optional<double> max_m;  // top of the colour scale
@@ -40,8 +40,10 @@ struct FinalSlipLayout {
 FinalSlipLayout final_slip_layout(const FinalSlipInput& input);
 void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSlipLayout& layout);
 
-RenderResult write_final_slip_figure(const FinalSlipInput& input, FigureFormat format,
-                                     const ByteWriter& write, double png_scale = 1.0);
+// `items`, when given, receives what the drawing placed (for tests of the
+// layout as drawn).
+Outcome write_final_slip_figure(const FinalSlipInput& input, FigureFormat format, ByteSink& sink,
+                                double png_scale = 1.0, std::vector<DrawnItem>* items = nullptr);
 
 // Contour lines are white on a dark edge, `contour_width` px across their white.
 inline constexpr double contour_width = 2.0;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "figures/figure_canvas.hpp"
-#include "figures/figure_inputs.hpp"
 #include "figures/map_frame.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 

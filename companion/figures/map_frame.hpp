@@ -9,7 +9,7 @@
 
 #include "figures/contour_lines.hpp"
 #include "figures/figure_canvas.hpp"
-#include "figures/figure_inputs.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
@@ -23,7 +23,7 @@ struct MapFrame {
     [[nodiscard]] double width() const noexcept { return shape.nl * cell_w; }
     [[nodiscard]] double height() const noexcept { return shape.nw * cell_h; }
     [[nodiscard]] Box box() const noexcept { return {x, y, width(), height()}; }
-    [[nodiscard]] Box cell(std::int32_t iw, std::int32_t il) const noexcept {
+    [[nodiscard]] Box cell(std::int32_t il, std::int32_t iw) const noexcept {
         return {x + (il - 1) * cell_w, y + (iw - 1) * cell_h, static_cast<double>(cell_w),
                 static_cast<double>(cell_h)};
     }

@@ -43,8 +43,8 @@ std::string caption_of(const MomentRateInput& input, const std::vector<CurvePoin
     const Peak peak = peak_of(points);
     std::string text;
     if (input.moment) {
-        const MomentRateSeries& m = *input.moment;
-        append(text, "M0 = %s N m, Mw %.2f.", scientific_text(m.m0_nm, 3).c_str(), m.mw);
+        const MomentSeries& m = *input.moment;
+        append(text, "M0 = %s N m, Mw %.2f.", scientific_text(m.total_nm, 3).c_str(), m.mw);
         if (peak.found) {
             append(text, " Peak moment rate %s N m/s at t = %s s.",
                    scientific_text(peak.y, 3).c_str(), seconds_text(peak.x).c_str());
@@ -82,11 +82,11 @@ std::vector<AxisTick> ticks_for(double lo, double hi, double px_per_unit, bool h
 std::vector<CurvePoint> moment_rate_curve(const MomentRateInput& input, int exponent) {
     std::vector<CurvePoint> points;
     if (input.moment) {
-        const MomentRateSeries& m = *input.moment;
+        const MomentSeries& m = *input.moment;
         const double unit = std::pow(10.0, exponent);
-        const std::size_t n = std::min(m.time_s.size(), m.rate_nm_s.size());
+        const std::size_t n = std::min(m.time_s.size(), m.moment_rate_nm_s.size());
         for (std::size_t i = 0; i < n; ++i)
-            points.push_back({m.time_s[i], m.rate_nm_s[i] / unit});
+            points.push_back({m.time_s[i], m.moment_rate_nm_s[i] / unit});
     } else {
         for (std::size_t i = 0; i < input.slip_sum_m.size(); ++i) {
             points.push_back({static_cast<double>(i + 1), input.slip_sum_m[i]});
@@ -225,12 +225,14 @@ void draw_moment_rate(Canvas& canvas, const MomentRateInput& input,
     draw_lines(canvas, layout.caption, caption_style, page_margin, layout.caption_y);
 }
 
-RenderResult write_moment_rate_figure(const MomentRateInput& input, FigureFormat format,
-                                      const ByteWriter& write, double png_scale) {
+Outcome write_moment_rate_figure(const MomentRateInput& input, FigureFormat format, ByteSink& sink,
+                                 double png_scale, std::vector<DrawnItem>* items) {
     const MomentRateLayout layout = moment_rate_layout(input);
-    return render_figure(format, layout.page,
-                         [&](Canvas& canvas) { draw_moment_rate(canvas, input, layout); }, write,
-                         {png_scale, heading_of(input)});
+    RenderResult result = render_figure(
+        format, layout.page, [&](Canvas& canvas) { draw_moment_rate(canvas, input, layout); }, sink,
+        {png_scale, heading_of(input)});
+    if (items != nullptr) *items = std::move(result.items);
+    return result.outcome;
 }
 
 }  // namespace rate::inspect

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "figures/figure_inputs.hpp"
 #include "figures/figure_legend.hpp"
 #include "figures/figure_surface.hpp"
 #include "figures/map_axes.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
 struct MomentRateInput {
     std::string title;
-    std::optional<MomentRateSeries> moment;  // with a fault description
-    std::vector<double> slip_sum_m;          // per window, window 1 first: without one
+    std::optional<MomentSeries> moment;  // with a fault description
+    std::vector<double> slip_sum_m;      // per window, window 1 first: without one
 };
 
 struct MomentRateLayout {
@@ -51,8 +51,10 @@ std::vector<CurvePoint> moment_rate_curve(const MomentRateInput& input, int expo
 MomentRateLayout moment_rate_layout(const MomentRateInput& input);
 void draw_moment_rate(Canvas& canvas, const MomentRateInput& input, const MomentRateLayout& layout);
 
-RenderResult write_moment_rate_figure(const MomentRateInput& input, FigureFormat format,
-                                      const ByteWriter& write, double png_scale = 1.0);
+// `items`, when given, receives what the drawing placed (for tests of the
+// layout as drawn).
+Outcome write_moment_rate_figure(const MomentRateInput& input, FigureFormat format, ByteSink& sink,
+                                 double png_scale = 1.0, std::vector<DrawnItem>* items = nullptr);
 
 // Under the curve.
 inline constexpr Rgb moment_fill{176, 222, 216};

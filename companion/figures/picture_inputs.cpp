@@ -1,42 +1,37 @@
 #include "figures/picture_inputs.hpp"
 
-#include <cmath>
-
-#include "model/window_stats.hpp"
+#include "model/window_statistics.hpp"
 
 namespace rate::inspect {
 
-SlipRakeMap final_slip_map(const Grid& grid) {
-    return slip_rake_map(final_slip_table(grid));
-}
-
-SubfaultValues rupture_onset_field(const Grid& grid, double sample_interval_s) {
-    const GridShape shape = grid.shape();
-    SubfaultValues onset = SubfaultValues::zeros(shape);
-    std::size_t i = 0;
+SlipRakeField window_field(const KinematicModel& model, std::int32_t window) {
+    const GridShape shape = model.shape();
+    SlipRakeField field{SubfaultField::zeros(shape), SubfaultField::zeros(shape)};
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-        for (std::int32_t il = 1; il <= shape.nl; ++il, ++i)
-            onset.values[i] = rupture_onset_s(grid, il, iw, sample_interval_s);
+        for (std::int32_t il = 1; il <= shape.nl; ++il) {
+            field.slip.at(il, iw) = window_slip_m(model, window, il, iw);
+            field.rake.at(il, iw) = table_rake_deg(model, window, il, iw);
+        }
     }
-    return onset;
+    return field;
 }
 
-SnapshotsInput snapshots_input(const ModelView& model, const PictureFault& fault,
+SnapshotsInput snapshots_input(const KinematicModel& model, const PictureFault& fault,
                                std::optional<WindowSelection> selection,
                                std::optional<double> window_max_m,
                                std::optional<double> final_max_m) {
     SnapshotsInput input;
-    input.title = model.title;
+    input.title = model.name;
     std::vector<bool> slips;
-    for (const WindowTables& tables : model.windows) {
-        input.windows.push_back(slip_rake_map(tables));
+    for (std::int32_t n = 1; n <= model.windows(); ++n) {
+        input.windows.push_back(window_field(model, n));
         bool any = false;
         // NaN too: a value that is not finite is shown, never left out.
         for (double v : input.windows.back().slip.values)
             any = any || v != 0.0;
         slips.push_back(any);
     }
-    input.final_slip = final_slip_map(model.grid);
+    input.final_slip = final_slip_field(model);
     input.selection = selection ? *selection : default_window_selection(slips);
     input.geometry = fault.geometry;
     input.hypocentre = fault.hypocentre;
@@ -46,30 +41,27 @@ SnapshotsInput snapshots_input(const ModelView& model, const PictureFault& fault
     return input;
 }
 
-FinalSlipInput final_slip_input(const ModelView& model, const PictureFault& fault,
+FinalSlipInput final_slip_input(const KinematicModel& model, const PictureFault& fault,
                                 std::optional<double> max_m) {
     FinalSlipInput input;
-    input.title = model.title;
-    input.final_slip = final_slip_map(model.grid);
+    input.title = model.name;
+    input.final_slip = final_slip_field(model);
     if (fault.sample_interval_s)
-        input.onset_s = rupture_onset_field(model.grid, *fault.sample_interval_s);
+        input.onset_s = rupture_onset_field(model, *fault.sample_interval_s);
     input.geometry = fault.geometry;
     input.hypocentre = fault.hypocentre;
     input.max_m = max_m;
     return input;
 }
 
-MomentRateInput moment_rate_input(const ModelView& model, const PictureFault& fault) {
+MomentRateInput moment_rate_input(const KinematicModel& model, const PictureFault& fault) {
     MomentRateInput input;
-    input.title = model.title;
+    input.title = model.name;
     if (fault.moment && fault.sample_interval_s) {
-        const MomentSeries series =
-            moment_series(model.grid, model.windows, *fault.moment, *fault.sample_interval_s);
-        input.moment =
-            MomentRateSeries{series.time_s, series.moment_rate_nm_s, series.total_nm, series.mw};
+        input.moment = moment_series(model, *fault.moment, *fault.sample_interval_s);
         return input;
     }
-    for (const WindowStats& s : window_stats(model.windows))
+    for (const WindowStats& s : window_stats(model))
         input.slip_sum_m.push_back(s.slip_sum);
     return input;
 }

@@ -3,18 +3,19 @@
 // and rake, rupture onset and moment. What a fault description lends them
 // comes as separate parts, each absent when the description lacks a key it
 // needs, so that a picture is drawn with whatever parts there are.
+//
+// Maps are seen from the hanging wall: column L1 at the left, running along
+// strike to the right; row W1 (the top edge) at the top, running down dip.
+// Rake 0 points along strike (right) and rake 90 up dip (up).
 
 #include <optional>
-#include <rate/grid.hpp>
-#include <string>
-#include <vector>
 
-#include "figures/figure_inputs.hpp"
 #include "figures/final_slip_figure.hpp"
 #include "figures/moment_rate_figure.hpp"
 #include "figures/snapshots_figure.hpp"
 #include "figures/window_selection.hpp"
-#include "model/model.hpp"
+#include "model/kinematic_model.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
@@ -25,28 +26,19 @@ struct PictureFault {
     std::optional<MomentTerms> moment;        // with the interval: the moment rate
 };
 
-// `windows` are the model's (compute_windows) of `grid`.
-struct ModelView {
-    std::string title;  // names the model in the pictures' headings
-    const Grid& grid;
-    const std::vector<WindowTables>& windows;
-};
+// One window's slip and rake, as the pictures show them.
+SlipRakeField window_field(const KinematicModel& model, std::int32_t window);
 
 // Without a choice of windows: from window 1 to the last in which anything
 // slips (or is not finite, which the picture marks).
-SnapshotsInput snapshots_input(const ModelView& model, const PictureFault& fault,
+SnapshotsInput snapshots_input(const KinematicModel& model, const PictureFault& fault,
                                std::optional<WindowSelection> selection,
                                std::optional<double> window_max_m,
                                std::optional<double> final_max_m);
-FinalSlipInput final_slip_input(const ModelView& model, const PictureFault& fault,
+FinalSlipInput final_slip_input(const KinematicModel& model, const PictureFault& fault,
                                 std::optional<double> max_m);
 // The moment-rate function when the fault lends moment and interval, else the
 // sum of slip per window.
-MomentRateInput moment_rate_input(const ModelView& model, const PictureFault& fault);
-
-// Every subfault's final slip and final rake.
-SlipRakeMap final_slip_map(const Grid& grid);
-// Every subfault's rupture onset (s), NaN where it has none.
-SubfaultValues rupture_onset_field(const Grid& grid, double sample_interval_s);
+MomentRateInput moment_rate_input(const KinematicModel& model, const PictureFault& fault);
 
 }  // namespace rate::inspect

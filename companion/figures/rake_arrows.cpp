@@ -6,7 +6,7 @@
 
 namespace rate::inspect {
 
-std::vector<RakeArrow> rake_arrows(const SlipRakeMap& map, int block) {
+std::vector<RakeArrow> rake_arrows(const SlipRakeField& map, int block) {
     std::vector<RakeArrow> arrows;
     const GridShape shape = map.slip.shape;
     const double radians = std::numbers::pi / 180.0;
@@ -19,8 +19,8 @@ std::vector<RakeArrow> rake_arrows(const SlipRakeMap& map, int block) {
             int members = 0;
             for (std::int32_t iw = w0; iw <= w1; ++iw) {
                 for (std::int32_t il = l0; il <= l1; ++il) {
-                    const double slip = map.slip.at(iw, il);
-                    const double rake = map.rake.at(iw, il);
+                    const double slip = map.slip.at(il, iw);
+                    const double rake = map.rake.at(il, iw);
                     if (!std::isfinite(slip) || !std::isfinite(rake)) continue;
                     sx += slip * std::cos(rake * radians);
                     sy += slip * std::sin(rake * radians);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "figures/contour_lines.hpp"
-#include "figures/figure_inputs.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
@@ -21,6 +21,6 @@ struct RakeArrow {
     double rake_deg;   // its direction, in (-180, 180]
 };
 
-std::vector<RakeArrow> rake_arrows(const SlipRakeMap& map, int block);
+std::vector<RakeArrow> rake_arrows(const SlipRakeField& map, int block);
 
 }  // namespace rate::inspect

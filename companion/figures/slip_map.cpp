@@ -11,11 +11,11 @@
 
 namespace rate::inspect {
 
-ColourScale colour_scale(std::span<const SubfaultValues* const> maps, std::optional<double> max) {
+ColourScale colour_scale(std::span<const SubfaultField* const> maps, std::optional<double> max) {
     ColourScale scale;
     scale.fixed = max && std::isfinite(*max) && *max > 0.0;
     double largest = 0.0;
-    for (const SubfaultValues* map : maps) {
+    for (const SubfaultField* map : maps) {
         for (double v : map->values) {
             if (!std::isfinite(v)) {
                 ++scale.not_finite;
@@ -45,8 +45,7 @@ double arrow_length(const ArrowScale& scale, double slip) noexcept {
     return std::min(slip, scale.top) / scale.top * scale.max_length;
 }
 
-void draw_slip_cells(Canvas& canvas, const MapFrame& frame, const SubfaultValues& slip,
-                     double top) {
+void draw_slip_cells(Canvas& canvas, const MapFrame& frame, const SubfaultField& slip, double top) {
     cairo_t* cr = canvas.cr();
     // The zero colour as background; then one path per colour, holding runs
     // of equal colour along a row, which keeps SVG and PDF files small.
@@ -56,20 +55,20 @@ void draw_slip_cells(Canvas& canvas, const MapFrame& frame, const SubfaultValues
     for (std::int32_t iw = 1; iw <= slip.shape.nw; ++iw) {
         std::int32_t il = 1;
         while (il <= slip.shape.nl) {
-            const double v = slip.at(iw, il);
+            const double v = slip.at(il, iw);
             if (!std::isfinite(v)) {
-                not_finite.push_back(frame.cell(iw, il));
+                not_finite.push_back(frame.cell(il, iw));
                 ++il;
                 continue;
             }
             const int level = colour_level(v, top);
             std::int32_t end = il + 1;
-            while (end <= slip.shape.nl && std::isfinite(slip.at(iw, end)) &&
-                   colour_level(slip.at(iw, end), top) == level) {
+            while (end <= slip.shape.nl && std::isfinite(slip.at(end, iw)) &&
+                   colour_level(slip.at(end, iw), top) == level) {
                 ++end;
             }
             if (level > 0) {
-                Box run = frame.cell(iw, il);
+                Box run = frame.cell(il, iw);
                 run.w = (end - il) * frame.cell_w;
                 runs[static_cast<std::size_t>(level)].push_back(run);
             }
@@ -89,7 +88,7 @@ void draw_slip_cells(Canvas& canvas, const MapFrame& frame, const SubfaultValues
     canvas.mark_data(frame.box());
 }
 
-void draw_rake_arrows(Canvas& canvas, const MapFrame& frame, const SlipRakeMap& map,
+void draw_rake_arrows(Canvas& canvas, const MapFrame& frame, const SlipRakeField& map,
                       const ArrowScale& scale) {
     cairo_t* cr = canvas.cr();
     const double radians = std::numbers::pi / 180.0;
@@ -137,7 +136,7 @@ void draw_hypocentre(Canvas& canvas, const MapFrame& frame, SubfaultIndex hypoce
     if (hypocentre.w < 1 || hypocentre.w > frame.shape.nw || hypocentre.l < 1 ||
         hypocentre.l > frame.shape.nl)
         return;
-    const Box cell = frame.cell(hypocentre.w, hypocentre.l);
+    const Box cell = frame.cell(hypocentre.l, hypocentre.w);
     canvas.star(cell.x + cell.w / 2, cell.y + cell.h / 2, radius);
 }
 

@@ -10,8 +10,8 @@
 #include <span>
 
 #include "figures/figure_canvas.hpp"
-#include "figures/figure_inputs.hpp"
 #include "figures/map_frame.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
@@ -25,7 +25,7 @@ struct ColourScale {
 
 // The scale of the maps drawn with it: `max` when given (positive and
 // finite; the command line refuses any other), else the largest finite value.
-ColourScale colour_scale(std::span<const SubfaultValues* const> maps, std::optional<double> max);
+ColourScale colour_scale(std::span<const SubfaultField* const> maps, std::optional<double> max);
 
 // Share of the scale's top below which a map gets no arrow.
 inline constexpr double arrow_share = 0.1;
@@ -42,8 +42,8 @@ ArrowScale arrow_scale_for(const MapFrame& frame, double top, double spacing);
 // The length (px) of an arrow for `slip` (m).
 double arrow_length(const ArrowScale& scale, double slip) noexcept;
 
-void draw_slip_cells(Canvas& canvas, const MapFrame& frame, const SubfaultValues& slip, double top);
-void draw_rake_arrows(Canvas& canvas, const MapFrame& frame, const SlipRakeMap& map,
+void draw_slip_cells(Canvas& canvas, const MapFrame& frame, const SubfaultField& slip, double top);
+void draw_rake_arrows(Canvas& canvas, const MapFrame& frame, const SlipRakeField& map,
                       const ArrowScale& scale);
 void draw_hypocentre(Canvas& canvas, const MapFrame& frame, SubfaultIndex hypocentre,
                      double radius);

@@ -119,11 +119,11 @@ SnapshotsLayout snapshots_layout(const SnapshotsInput& input) {
     }
 
     // The windows share a scale; the final slip has its own.
-    std::vector<const SubfaultValues*> window_maps;
+    std::vector<const SubfaultField*> window_maps;
     for (std::int32_t n : windows) {
         if (n > 0) window_maps.push_back(&input.windows[static_cast<std::size_t>(n - 1)].slip);
     }
-    const SubfaultValues* final_map[] = {&input.final_slip.slip};
+    const SubfaultField* final_map[] = {&input.final_slip.slip};
     layout.window_key.title = "slip in a window (m)";
     layout.window_key.scale = colour_scale(window_maps, input.window_max_m);
     layout.window_key.arrows = arrow_scale_for(frame, layout.window_key.scale.top, arrow_spacing);
@@ -173,7 +173,7 @@ void draw_snapshots(Canvas& canvas, const SnapshotsInput& input, const Snapshots
         const MapFrame& f = panel.frame;
         canvas.text(panel.title, label_style, f.x, f.y - title_gap, Align::start, Align::end);
         const bool final = panel.window == 0;
-        const SlipRakeMap& map =
+        const SlipRakeField& map =
             final ? input.final_slip : input.windows[static_cast<std::size_t>(panel.window - 1)];
         const ColourKey& key = final ? layout.final_key : layout.window_key;
         draw_slip_cells(canvas, f, map.slip, key.scale.top);
@@ -195,12 +195,14 @@ void draw_snapshots(Canvas& canvas, const SnapshotsInput& input, const Snapshots
     draw_legend_and_caption(canvas, layout.foot);
 }
 
-RenderResult write_snapshots_figure(const SnapshotsInput& input, FigureFormat format,
-                                    const ByteWriter& write, double png_scale) {
+Outcome write_snapshots_figure(const SnapshotsInput& input, FigureFormat format, ByteSink& sink,
+                               double png_scale, std::vector<DrawnItem>* items) {
     const SnapshotsLayout layout = snapshots_layout(input);
-    return render_figure(format, layout.page,
-                         [&](Canvas& canvas) { draw_snapshots(canvas, input, layout); }, write,
-                         {png_scale, heading_of(input)});
+    RenderResult result = render_figure(
+        format, layout.page, [&](Canvas& canvas) { draw_snapshots(canvas, input, layout); }, sink,
+        {png_scale, heading_of(input)});
+    if (items != nullptr) *items = std::move(result.items);
+    return result.outcome;
 }
 
 }  // namespace rate::inspect

@@ -12,22 +12,22 @@
 #include <string>
 #include <vector>
 
-#include "figures/figure_inputs.hpp"
 #include "figures/figure_legend.hpp"
 #include "figures/figure_surface.hpp"
 #include "figures/map_axes.hpp"
 #include "figures/map_frame.hpp"
 #include "figures/slip_map.hpp"
 #include "figures/window_selection.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 
 // Every map has the final slip's shape.
 struct SnapshotsInput {
-    std::string title;                 // names the model in the heading
-    std::vector<SlipRakeMap> windows;  // window 1 first
-    SlipRakeMap final_slip;            // final slip and final rake
-    WindowSelection selection;         // windows beyond `windows` are left out
+    std::string title;                   // names the model in the heading
+    std::vector<SlipRakeField> windows;  // window 1 first
+    SlipRakeField final_slip;            // final slip and final rake
+    WindowSelection selection;           // windows beyond `windows` are left out
     std::optional<FaultGeometry> geometry;
     std::optional<SubfaultIndex> hypocentre;
     std::optional<double> sample_interval_s;  // panel titles gain the window's time
@@ -58,7 +58,9 @@ struct SnapshotsLayout {
 SnapshotsLayout snapshots_layout(const SnapshotsInput& input);
 void draw_snapshots(Canvas& canvas, const SnapshotsInput& input, const SnapshotsLayout& layout);
 
-RenderResult write_snapshots_figure(const SnapshotsInput& input, FigureFormat format,
-                                    const ByteWriter& write, double png_scale = 1.0);
+// `items`, when given, receives what the drawing placed (for tests of the
+// layout as drawn).
+Outcome write_snapshots_figure(const SnapshotsInput& input, FigureFormat format, ByteSink& sink,
+                               double png_scale = 1.0, std::vector<DrawnItem>* items = nullptr);
 
 }  // namespace rate::inspect

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/model.hpp"
+#include "model/quantities.hpp"
 #include "model/text_format.hpp"
 
 namespace rate::inspect {

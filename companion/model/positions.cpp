@@ -4,7 +4,7 @@
 #include <GeographicLib/Math.hpp>
 #include <cmath>
 
-#include "model/model.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::inspect {
 

@@ -18,10 +18,18 @@ inline constexpr std::int32_t samples_per_series = 49;
 inline constexpr std::int32_t values_per_record = 5;
 // Window n (1 to 47) is built from sample n + 1; samples 1 and 49 feed none.
 inline constexpr std::int32_t window_count = samples_per_series - 2;
+constexpr std::int32_t sample_of_window(std::int32_t window) noexcept {
+    return window + 1;
+}
+constexpr std::int32_t window_of_sample(std::int32_t sample) noexcept {
+    return sample - 1;
+}
 
 struct GridShape {
     std::int32_t nw;  // rows W in use
     std::int32_t nl;  // columns L in use
+
+    friend bool operator==(const GridShape&, const GridShape&) = default;
 };
 
 // The shape of the fixed program: 22 rows by 43 columns.

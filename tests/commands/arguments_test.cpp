@@ -1,8 +1,6 @@
 // rate-inspect's command line, parsed in-process: what each command takes,
 // its defaults, and the form of every refusal.
 
-#include "commands/arguments.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,15 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_line.hpp"
 #include "support/test_support.hpp"
 
 namespace {
 
-using rate::inspect::Command;
-using rate::inspect::ExportFormat;
-using rate::inspect::Options;
-using rate::inspect::parse_arguments;
-using rate::inspect::Parsed;
+using namespace rate::inspect;
 
 // Named files must exist; tests run where "model.dat" does.
 class InspectArguments : public ::testing::Test {
@@ -38,130 +33,146 @@ private:
 struct Accepted {
     const char* name;
     std::vector<std::string> args;
-    Options expected;
+    CommandOptions expected;
 };
 
 void PrintTo(const Accepted& c, std::ostream* os) {
     *os << c.name;
 }
 
-Options options(Command command, std::string output = {}) {
-    Options o;
-    o.command = command;
-    o.output = std::move(output);
-    return o;
-}
-
-template <typename Change>
-Options with(Options o, Change change) {
+// A command's options with the defaults, changed by `change`.
+template <typename Options, typename Change>
+CommandOptions with(Options o, Change change) {
     change(o);
     return o;
 }
 
+// --grid given as ROWSxCOLUMNS.
+void grid(InputOptions& input, rate::GridShape shape) {
+    input.grid = shape;
+    input.grid_given = true;
+}
+
 const Accepted accepted[] = {
-    {"convert_defaults", {"convert"}, options(Command::convert, "rateA-out5.csv")},
+    {"convert_defaults", {"convert"}, ConvertOptions{}},
     {"convert_file_output_grid",
      {"convert", "model.dat", "-o", "model.csv", "--grid", "2x3"},
-     with(options(Command::convert, "model.csv"),
-          [](Options& o) {
-              o.input = "model.dat";
-              o.shape = {2, 3};
+     with(ConvertOptions{},
+          [](ConvertOptions& o) {
+              o.input.file = "model.dat";
+              o.output = "model.csv";
+              grid(o.input, {2, 3});
           })},
-    {"convert_to_standard_output", {"convert", "--output=-"}, options(Command::convert, "-")},
+    {"convert_to_standard_output",
+     {"convert", "--output=-"},
+     with(ConvertOptions{}, [](ConvertOptions& o) { o.output = "-"; })},
     {"grid_with_capital_x",
      {"check", "--grid=4X5"},
-     with(options(Command::check),
-          [](Options& o) {
-              o.shape = {4, 5};
+     with(CheckOptions{},
+          [](CheckOptions& o) {
+              grid(o.input, {4, 5});
           })},
     // The largest size an index of the grid holds.
     {"grid_of_largest_index",
      {"check", "--grid", "2147483647x1"},
-     with(options(Command::check),
-          [](Options& o) {
-              o.shape = {2147483647, 1};
+     with(CheckOptions{},
+          [](CheckOptions& o) {
+              grid(o.input, {2147483647, 1});
           })},
     {"check_strict",
      {"check", "--strict", "model.dat"},
-     with(options(Command::check),
-          [](Options& o) {
+     with(CheckOptions{},
+          [](CheckOptions& o) {
               o.strict = true;
-              o.input = "model.dat";
+              o.input.file = "model.dat";
           })},
     {"summary_csv_with_moment",
      {"summary", "--csv", "--rigidity=3e10", "--area", "4e6"},
-     with(options(Command::summary),
-          [](Options& o) {
+     with(SummaryOptions{},
+          [](SummaryOptions& o) {
               o.csv = true;
-              o.rigidity = 3e10;
-              o.area = 4e6;
+              o.rigidity_pa = 3e10;
+              o.area_m2 = 4e6;
           })},
-    {"snapshots_defaults", {"snapshots"}, options(Command::snapshots, "snapshots.svg")},
+    {"snapshots_defaults", {"snapshots"}, SnapshotsOptions{}},
     {"summary_with_fault",
      {"summary", "--fault", "fault.toml"},
-     with(options(Command::summary), [](Options& o) { o.fault = "fault.toml"; })},
+     with(SummaryOptions{}, [](SummaryOptions& o) { o.input.fault = "fault.toml"; })},
     // OUT by default: FILE's name without its folder, the format's extension.
-    {"export_defaults", {"export", "--format", "csv"}, options(Command::exports, "rateA.csv")},
+    {"export_defaults",
+     {"export", "--format", "csv"},
+     with(ExportOptions{}, [](ExportOptions& o) { o.output = "rateA.csv"; })},
     {"export_netcdf_of_a_file_elsewhere",
      {"export", "./model.dat", "--format=netcdf", "--fault", "f.toml", "--grid", "2x3"},
-     with(options(Command::exports, "model.nc"),
-          [](Options& o) {
-              o.input = "./model.dat";
+     with(ExportOptions{},
+          [](ExportOptions& o) {
+              o.input.file = "./model.dat";
               o.format = ExportFormat::netcdf;
-              o.fault = "f.toml";
-              o.shape = {2, 3};
+              o.output = "model.nc";
+              o.input.fault = "f.toml";
+              grid(o.input, {2, 3});
           })},
     {"export_srf_for_strict_readers",
      {"export", "--format", "srf", "--fault", "f.toml", "--one-component", "--srf-version", "1.0",
       "--no-plane", "-o", "-"},
-     with(options(Command::exports, "-"),
-          [](Options& o) {
+     with(ExportOptions{},
+          [](ExportOptions& o) {
               o.format = ExportFormat::srf;
-              o.fault = "f.toml";
-              o.one_component = true;
-              o.srf_version_1 = true;
-              o.srf_plane = false;
+              o.output = "-";
+              o.input.fault = "f.toml";
+              o.srf = {SrfSlip::one_component, SrfVersion::v1_0, false};
           })},
     {"export_fsp",
      {"export", "--format", "fsp", "--fault", "f.toml"},
-     with(options(Command::exports, "rateA.fsp"),
-          [](Options& o) {
+     with(ExportOptions{},
+          [](ExportOptions& o) {
               o.format = ExportFormat::fsp;
-              o.fault = "f.toml";
+              o.output = "rateA.fsp";
+              o.input.fault = "f.toml";
           })},
-    {"final_slip_defaults", {"final-slip"}, options(Command::final_slip, "final-slip.svg")},
-    {"moment_rate_defaults", {"moment-rate"}, options(Command::moment_rate, "moment-rate.svg")},
+    {"final_slip_defaults", {"final-slip"}, FinalSlipOptions{}},
+    {"moment_rate_defaults", {"moment-rate"}, MomentRateOptions{}},
     {"snapshots_every_option",
      {"snapshots", "model.dat", "-o", "out/Slip.PDF", "--fault", "f.toml", "--windows", "1-40:3",
       "--max", "2.5", "--final-max=6"},
-     with(options(Command::snapshots, "out/Slip.PDF"),
-          [](Options& o) {
-              o.input = "model.dat";
-              o.fault = "f.toml";
-              o.picture_format = rate::inspect::FigureFormat::pdf;
-              o.windows = rate::inspect::WindowSelection{1, 40, 3};
+     with(SnapshotsOptions{},
+          [](SnapshotsOptions& o) {
+              o.picture.input.file = "model.dat";
+              o.picture.input.fault = "f.toml";
+              o.picture.output = "out/Slip.PDF";
+              o.picture.format = FigureFormat::pdf;
+              o.windows = WindowSelection{1, 40, 3};
               o.window_max_m = 2.5;
               o.final_max_m = 6.0;
           })},
     // final-slip's --max caps its one map, the final slip.
     {"final_slip_max",
      {"final-slip", "-o", "slip.png", "--max", "4"},
-     with(options(Command::final_slip, "slip.png"),
-          [](Options& o) {
-              o.picture_format = rate::inspect::FigureFormat::png;
-              o.final_max_m = 4.0;
+     with(FinalSlipOptions{},
+          [](FinalSlipOptions& o) {
+              o.picture.output = "slip.png";
+              o.picture.format = FigureFormat::png;
+              o.max_m = 4.0;
           })},
     {"picture_to_standard_output_is_svg",
      {"moment-rate", "-o", "-"},
-     options(Command::moment_rate, "-")},
+     with(MomentRateOptions{}, [](MomentRateOptions& o) { o.picture.output = "-"; })},
     {"picture_to_standard_output_as_png",
      {"final-slip", "-o", "-", "--format", "png"},
-     with(options(Command::final_slip, "-"),
-          [](Options& o) { o.picture_format = rate::inspect::FigureFormat::png; })},
+     with(FinalSlipOptions{},
+          [](FinalSlipOptions& o) {
+              o.picture.output = "-";
+              o.picture.format_name = "png";
+              o.picture.format = FigureFormat::png;
+          })},
     {"format_agreeing_with_the_extension",
      {"moment-rate", "-o", "rate.pdf", "--format=pdf"},
-     with(options(Command::moment_rate, "rate.pdf"),
-          [](Options& o) { o.picture_format = rate::inspect::FigureFormat::pdf; })},
+     with(MomentRateOptions{},
+          [](MomentRateOptions& o) {
+              o.picture.output = "rate.pdf";
+              o.picture.format_name = "pdf";
+              o.picture.format = FigureFormat::pdf;
+          })},
 };
 
 class Accepts : public InspectArguments, public ::testing::WithParamInterface<Accepted> {};
@@ -170,26 +181,8 @@ TEST_P(Accepts, TheOptionsItWasGiven) {
     const Accepted& c = GetParam();
     const Parsed p = parse_arguments(c.args);
     ASSERT_EQ(p.action, Parsed::Action::run) << p.text;
-    const Options& o = p.options;
-    const Options& e = c.expected;
-    EXPECT_EQ(o.command, e.command);
-    EXPECT_EQ(o.input, e.input);
-    EXPECT_EQ(o.output, e.output);
-    EXPECT_EQ(o.shape.nw, e.shape.nw);
-    EXPECT_EQ(o.shape.nl, e.shape.nl);
-    EXPECT_EQ(o.strict, e.strict);
-    EXPECT_EQ(o.csv, e.csv);
-    EXPECT_EQ(o.rigidity, e.rigidity);
-    EXPECT_EQ(o.area, e.area);
-    EXPECT_EQ(o.fault, e.fault);
-    EXPECT_EQ(o.format, e.format);
-    EXPECT_EQ(o.picture_format, e.picture_format);
-    EXPECT_EQ(o.one_component, e.one_component);
-    EXPECT_EQ(o.srf_version_1, e.srf_version_1);
-    EXPECT_EQ(o.srf_plane, e.srf_plane);
-    EXPECT_EQ(o.windows, e.windows);
-    EXPECT_EQ(o.window_max_m, e.window_max_m);
-    EXPECT_EQ(o.final_max_m, e.final_max_m);
+    EXPECT_EQ(p.options.index(), c.expected.index());
+    EXPECT_TRUE(p.options == c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Accepts, ::testing::ValuesIn(accepted),

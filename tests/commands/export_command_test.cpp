@@ -26,8 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using rate::inspect::ByteWriter;
-using rate::inspect::FaultFigures;
 using rate::inspect::SrfSlip;
 using rate::inspect::SrfVersion;
 using rate::testing::listing;
@@ -47,16 +45,13 @@ void write_small_model(const TempDir& dir) {
 }
 
 // What an export's unit writes for the model, gathered in memory.
-using Export = std::function<bool(const SmallModel&, const ByteWriter&)>;
+using Export = std::function<rate::inspect::Outcome(const SmallModel&, rate::ByteSink&)>;
 
 std::string bytes_of(const Export& export_to) {
     const SmallModel m = rate::testing::finite_small_model();
-    std::string bytes;
-    EXPECT_TRUE(export_to(m, [&](std::string_view b) {
-        bytes.append(b);
-        return true;
-    }));
-    return bytes;
+    rate::StringByteSink sink;
+    EXPECT_TRUE(export_to(m, sink).ok());
+    return sink.text();
 }
 
 struct FormatCase {
@@ -74,51 +69,51 @@ const FormatCase format_cases[] = {
     {"CsvWithoutFault",
      {"--format", "csv"},
      "model.csv",
-     [](const SmallModel& m, const ByteWriter& w) {
-         return rate::inspect::write_tidy_csv(m.grid, m.windows, nullptr, w);
+     [](const SmallModel& m, rate::ByteSink& w) {
+         return rate::inspect::write_tidy_csv(m.model, nullptr, w);
      }},
     {"CsvWithFault",
      {"--format", "csv", "--fault", "fault.toml"},
      "model.csv",
-     [](const SmallModel& m, const ByteWriter& w) {
-         return rate::inspect::write_tidy_csv(m.grid, m.windows, &m.fault, w);
+     [](const SmallModel& m, rate::ByteSink& w) {
+         return rate::inspect::write_tidy_csv(m.model, &m.fault, w);
      }},
     {"NetcdfWithoutFault",
      {"--format", "netcdf"},
      "model.nc",
-     [](const SmallModel& m, const ByteWriter& w) {
-         return !rate::inspect::write_netcdf(m.grid, m.windows, nullptr, w);
+     [](const SmallModel& m, rate::ByteSink& w) {
+         return rate::inspect::write_netcdf(m.model, nullptr, w);
      }},
     {"NetcdfWithFault",
      {"--format", "netcdf", "--fault", "fault.toml"},
      "model.nc",
-     [](const SmallModel& m, const ByteWriter& w) {
-         return !rate::inspect::write_netcdf(m.grid, m.windows, &m.fault, w);
+     [](const SmallModel& m, rate::ByteSink& w) {
+         return rate::inspect::write_netcdf(m.model, &m.fault, w);
      }},
     {"SrfTwoComponents",
      {"--format", "srf", "--fault", "fault.toml"},
      "model.srf",
-     [](const SmallModel& m, const ByteWriter& w) {
-         return rate::inspect::write_srf(m.grid, m.fault, {}, w);
+     [](const SmallModel& m, rate::ByteSink& w) {
+         return rate::inspect::write_srf(m.model, m.fault, {}, w);
      }},
     {"SrfOneComponent",
      {"--format", "srf", "--fault", "fault.toml", "--one-component"},
      "model.srf",
-     [](const SmallModel& m, const ByteWriter& w) {
-         return rate::inspect::write_srf(m.grid, m.fault, {.slip = SrfSlip::one_component}, w);
+     [](const SmallModel& m, rate::ByteSink& w) {
+         return rate::inspect::write_srf(m.model, m.fault, {.slip = SrfSlip::one_component}, w);
      }},
     {"SrfVersion1WithoutPlane",
      {"--format", "srf", "--fault", "fault.toml", "--srf-version", "1.0", "--no-plane"},
      "model.srf",
-     [](const SmallModel& m, const ByteWriter& w) {
-         return rate::inspect::write_srf(m.grid, m.fault,
+     [](const SmallModel& m, rate::ByteSink& w) {
+         return rate::inspect::write_srf(m.model, m.fault,
                                          {.version = SrfVersion::v1_0, .plane = false}, w);
      }},
     {"Fsp",
      {"--format", "fsp", "--fault", "fault.toml"},
      "model.fsp",
-     [](const SmallModel& m, const ByteWriter& w) {
-         return rate::inspect::write_fsp(m.grid, m.windows, m.fault, w);
+     [](const SmallModel& m, rate::ByteSink& w) {
+         return rate::inspect::write_fsp(m.model, m.fault, w);
      }},
 };
 

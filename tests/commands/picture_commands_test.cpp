@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "figures/picture_inputs.hpp"
+#include "read/rate_file_model.hpp"
 #include "support/picture_reading.hpp"
 #include "support/rate_text.hpp"
 #include "support/test_support.hpp"
@@ -307,7 +308,7 @@ struct Spot {
 // from its lower left corner.
 Spot cell_spot(const std::string& what, const MapFrame& f, std::int32_t iw, std::int32_t il,
                int level) {
-    const Box c = f.cell(iw, il);
+    const Box c = f.cell(il, iw);
     return {what, c.x + 3.0, c.bottom() - 3.0, level};
 }
 
@@ -332,8 +333,7 @@ TEST(PicturePixels, TheTinyModelsSlipWhereItLies) {
     TempDir dir;
     write_inputs(dir, false);
     const rate::Grid grid = tiny_grid();
-    const std::vector<rate::WindowTables> windows = compute_windows(grid);
-    const ModelView model{"model.dat", grid, windows};
+    const KinematicModel model = rate_file_model(grid, "model.dat");
     const PictureFault fault = tiny_picture_fault();
     {
         SCOPED_TRACE("snapshots");

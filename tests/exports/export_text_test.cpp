@@ -16,16 +16,22 @@ namespace {
 using rate::inspect::ExportText;
 
 std::string text_of(double value) {
-    std::string text;
-    const rate::inspect::ByteWriter write = [&](std::string_view b) {
-        text.append(b);
-        return true;
-    };
-    ExportText out(write);
+    rate::StringByteSink sink;
+    ExportText out(sink);
     out.number(value);
     EXPECT_TRUE(out.finish());
-    return text;
+    return sink.text();
 }
+
+// Each piece as it was handed over.
+class Pieces final : public rate::ByteSink {
+public:
+    bool write(std::string_view bytes) noexcept override {
+        pieces.emplace_back(bytes);
+        return true;
+    }
+    std::vector<std::string> pieces;
+};
 
 TEST(ExportText, NumbersInTheStyleOfPercentGReadBackExactly) {
     const double inf = std::numeric_limits<double>::infinity();
@@ -57,12 +63,9 @@ TEST(ExportText, NumbersInTheStyleOfPercentGReadBackExactly) {
 }
 
 TEST(ExportText, FieldsAreBlankSeparatedAndPiecesEndWithALine) {
-    std::vector<std::string> pieces;
-    const rate::inspect::ByteWriter write = [&](std::string_view b) {
-        pieces.emplace_back(b);
-        return true;
-    };
-    ExportText out(write);
+    Pieces sink;
+    const std::vector<std::string>& pieces = sink.pieces;
+    ExportText out(sink);
     out.text("POINTS");
     out.field(946);
     out.field(2.5);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/small_model.hpp"
+#include "support/test_support.hpp"
 
 namespace {
 
@@ -22,12 +23,9 @@ using rate::testing::lines_of;
 using rate::testing::SmallModel;
 
 std::string fsp_text(const SmallModel& m) {
-    std::string text;
-    EXPECT_TRUE(rate::inspect::write_fsp(m.grid, m.windows, m.fault, [&](std::string_view b) {
-        text.append(b);
-        return true;
-    }));
-    return text;
+    rate::testing::PieceSink sink;
+    EXPECT_TRUE(rate::inspect::write_fsp(m.model, m.fault, sink).ok());
+    return sink.text;
 }
 
 std::vector<double> numbers_of(const std::string& line) {
@@ -177,8 +175,8 @@ TEST_P(FspSubfault, LineHoldsItsPlaceFinalSlipAndEveryWindow) {
     EXPECT_NEAR(v[6], c.rake_deg, 1e-12);
     // Each window's slip and rake, the tables' doubles to the last bit.
     for (std::size_t n = 0; n < 47; ++n) {
-        EXPECT_EQ(v[7 + 2 * n], m.windows[n].slip(c.l, c.w)) << "TW" << n + 1;
-        EXPECT_EQ(v[8 + 2 * n], m.windows[n].rake(c.l, c.w)) << "rkTW" << n + 1;
+        EXPECT_EQ(v[7 + 2 * n], m.tables[n].slip(c.l, c.w)) << "TW" << n + 1;
+        EXPECT_EQ(v[8 + 2 * n], m.tables[n].rake(c.l, c.w)) << "rkTW" << n + 1;
     }
 }
 
@@ -198,24 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FspExport, StopsWhereTheWriterGivesUp) {
     // About 300 kB: several pieces.
     const SmallModel m = rate::testing::zero_example_model();
-    std::string whole;
-    std::size_t pieces = 0;
-    ASSERT_TRUE(rate::inspect::write_fsp(m.grid, m.windows, m.fault, [&](std::string_view b) {
-        whole.append(b);
-        ++pieces;
-        return true;
-    }));
-    ASSERT_GE(pieces, 3U);
-    std::string handed_over;
-    std::size_t calls = 0;
-    EXPECT_FALSE(rate::inspect::write_fsp(m.grid, m.windows, m.fault, [&](std::string_view b) {
-        if (++calls == 2) return false;
-        handed_over.append(b);
-        return true;
-    }));
-    EXPECT_EQ(calls, 2U);
-    EXPECT_FALSE(handed_over.empty());
-    EXPECT_TRUE(whole.starts_with(handed_over));
+    rate::testing::PieceSink whole;
+    ASSERT_TRUE(rate::inspect::write_fsp(m.model, m.fault, whole).ok());
+    ASSERT_GE(whole.calls, 3U);
+    rate::testing::PieceSink refusing(2);
+    EXPECT_FALSE(rate::inspect::write_fsp(m.model, m.fault, refusing).ok());
+    EXPECT_EQ(refusing.calls, 2U);
+    EXPECT_FALSE(refusing.text.empty());
+    EXPECT_TRUE(whole.text.starts_with(refusing.text));
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "model/quantities.hpp"
 #include "support/small_model.hpp"
+#include "support/test_support.hpp"
 
 namespace {
 
@@ -23,18 +25,11 @@ using rate::testing::small_model;
 using rate::testing::SmallModel;
 
 // The export's bytes, which must arrive in one piece.
-std::string netcdf_bytes(const SmallModel& m, const rate::inspect::FaultFigures* fault) {
-    std::string bytes;
-    int pieces = 0;
-    EXPECT_EQ(rate::inspect::write_netcdf(m.grid, m.windows, fault,
-                                          [&](std::string_view b) {
-                                              bytes.append(b);
-                                              ++pieces;
-                                              return true;
-                                          }),
-              std::nullopt);
-    EXPECT_EQ(pieces, 1);
-    return bytes;
+std::string netcdf_bytes(const SmallModel& m, const rate::inspect::FaultQuantities* fault) {
+    rate::testing::PieceSink sink;
+    EXPECT_TRUE(rate::inspect::write_netcdf(m.model, fault, sink).ok());
+    EXPECT_EQ(sink.calls, 1U);
+    return sink.text;
 }
 
 // A file in memory, read through the netCDF library; every failure fails the
@@ -207,17 +202,17 @@ TEST(NetcdfExport, HoldsTheModelsValuesInTheTablesNumbering) {
     const auto moment_rate = nc.values("moment_rate", 47);
     // (window, w, l) with l fastest.
     for (std::int32_t n = 1; n <= 47; ++n) {
-        const auto& t = m.windows[static_cast<std::size_t>(n - 1)];
+        const auto& t = m.tables[static_cast<std::size_t>(n - 1)];
         for (std::int32_t iw = 1; iw <= 2; ++iw) {
             for (std::int32_t il = 1; il <= 3; ++il) {
                 const auto i = static_cast<std::size_t>(((n - 1) * 2 + iw - 1) * 3 + il - 1);
-                const auto u = rate::inspect::component_slip(m.grid, n, il, iw);
+                const auto u = rate::inspect::component_slip(m.model, n, il, iw);
                 SCOPED_TRACE("window " + std::to_string(n) + " W" + std::to_string(iw) + " L" +
                              std::to_string(il));
                 EXPECT_TRUE(same(slip[i], t.slip(il, iw)));
                 EXPECT_TRUE(same(rake[i], t.rake(il, iw)));
-                EXPECT_TRUE(same(u35[i], u.u35_m));
-                EXPECT_TRUE(same(u125[i], u.u125_m));
+                EXPECT_TRUE(same(u35[i], u.u1_m));
+                EXPECT_TRUE(same(u125[i], u.u2_m));
             }
         }
         EXPECT_EQ(time[static_cast<std::size_t>(n - 1)], n * 0.5);
@@ -227,7 +222,7 @@ TEST(NetcdfExport, HoldsTheModelsValuesInTheTablesNumbering) {
     for (std::int32_t iw = 1; iw <= 2; ++iw) {
         for (std::int32_t il = 1; il <= 3; ++il) {
             const auto i = static_cast<std::size_t>((iw - 1) * 3 + il - 1);
-            const auto f = rate::inspect::final_slip(m.grid, il, iw);
+            const auto f = rate::inspect::final_slip(m.model, il, iw);
             const auto& p = m.fault.position(il, iw);
             EXPECT_TRUE(same(final_slip[i], f.slip_m)) << i;
             EXPECT_TRUE(same(final_rake[i], f.rake_deg)) << i;
@@ -266,14 +261,9 @@ TEST(NetcdfExport, EndsWithItsLastValue) {
 
 TEST(NetcdfExport, SaysSoWhenTheWriterRefusesTheFile) {
     const SmallModel m = small_model();
-    std::size_t offered = 0;
-    EXPECT_EQ(rate::inspect::write_netcdf(m.grid, m.windows, &m.fault,
-                                          [&](std::string_view b) {
-                                              offered += b.size();
-                                              return false;
-                                          }),
-              "refused");
-    EXPECT_GT(offered, 0U);
+    rate::testing::PieceSink refusing(1);
+    EXPECT_FALSE(rate::inspect::write_netcdf(m.model, &m.fault, refusing).ok());
+    EXPECT_EQ(refusing.calls, 1U);
 }
 
 }  // namespace

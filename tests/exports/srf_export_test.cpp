@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "model/fault_description.hpp"
-#include "model/model.hpp"
+#include "model/quantities.hpp"
 #include "support/small_model.hpp"
+#include "support/test_support.hpp"
 
 namespace {
 
@@ -28,12 +29,9 @@ using rate::testing::lines_of;
 using rate::testing::SmallModel;
 
 std::string srf_text(const SmallModel& m, const SrfLayout& layout) {
-    std::string text;
-    EXPECT_TRUE(rate::inspect::write_srf(m.grid, m.fault, layout, [&](std::string_view b) {
-        text.append(b);
-        return true;
-    }));
-    return text;
+    rate::testing::PieceSink sink;
+    EXPECT_TRUE(rate::inspect::write_srf(m.model, m.fault, layout, sink).ok());
+    return sink.text;
 }
 
 std::vector<std::string> tokens_of(const std::string& line) {
@@ -371,28 +369,16 @@ TEST(SrfExport, NonFiniteValuesAreWrittenAsNanAndInf) {
 TEST(SrfExport, StopsWhereTheWriterGivesUp) {
     // About 110 kB: two pieces.
     const SmallModel m = rate::testing::zero_example_model();
-    const auto& grid = m.grid;
-    const auto& fault = m.fault;
-    std::string whole;
-    std::size_t pieces = 0;
-    ASSERT_TRUE(rate::inspect::write_srf(grid, fault, {}, [&](std::string_view b) {
-        whole.append(b);
-        ++pieces;
-        return true;
-    }));
-    ASSERT_GE(pieces, 2U);
-    EXPECT_EQ(lines_of(whole).size(), 5U + 2U * 946U);
+    rate::testing::PieceSink whole;
+    ASSERT_TRUE(rate::inspect::write_srf(m.model, m.fault, {}, whole).ok());
+    ASSERT_GE(whole.calls, 2U);
+    EXPECT_EQ(lines_of(whole.text).size(), 5U + 2U * 946U);
 
-    std::string handed_over;
-    std::size_t calls = 0;
-    EXPECT_FALSE(rate::inspect::write_srf(grid, fault, {}, [&](std::string_view b) {
-        if (++calls == 2) return false;
-        handed_over.append(b);
-        return true;
-    }));
-    EXPECT_EQ(calls, 2U);
-    EXPECT_FALSE(handed_over.empty());
-    EXPECT_TRUE(whole.starts_with(handed_over));
+    rate::testing::PieceSink refusing(2);
+    EXPECT_FALSE(rate::inspect::write_srf(m.model, m.fault, {}, refusing).ok());
+    EXPECT_EQ(refusing.calls, 2U);
+    EXPECT_FALSE(refusing.text.empty());
+    EXPECT_TRUE(whole.text.starts_with(refusing.text));
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "model/quantities.hpp"
 #include "support/small_model.hpp"
+#include "support/test_support.hpp"
 
 namespace {
 
@@ -19,13 +21,10 @@ using rate::testing::lines_of;
 using rate::testing::small_model;
 using rate::testing::SmallModel;
 
-std::string export_text(const SmallModel& m, const rate::inspect::FaultFigures* fault) {
-    std::string text;
-    EXPECT_TRUE(rate::inspect::write_tidy_csv(m.grid, m.windows, fault, [&](std::string_view b) {
-        text.append(b);
-        return true;
-    }));
-    return text;
+std::string export_text(const SmallModel& m, const rate::inspect::FaultQuantities* fault) {
+    rate::testing::PieceSink sink;
+    EXPECT_TRUE(rate::inspect::write_tidy_csv(m.model, fault, sink).ok());
+    return sink.text;
 }
 
 std::vector<std::string> fields_of(const std::string& line) {
@@ -70,20 +69,20 @@ TEST(TidyCsv, EveryFieldReadsBackAsTheModelsValue) {
     const auto& terms = m.fault.moment_terms;
     std::size_t row = 1;
     for (std::int32_t n = 1; n <= 47; ++n) {
-        const auto& t = m.windows[static_cast<std::size_t>(n - 1)];
+        const auto& t = m.tables[static_cast<std::size_t>(n - 1)];
         for (std::int32_t iw = 1; iw <= 2; ++iw) {
             for (std::int32_t il = 1; il <= 3; ++il, ++row) {
                 const auto f = fields_of(lines.at(row));
                 ASSERT_EQ(f.size(), 14U) << lines[row];
                 EXPECT_EQ(f[0] + "," + f[1] + "," + f[2],
                           std::to_string(n) + "," + std::to_string(iw) + "," + std::to_string(il));
-                const auto u = rate::inspect::component_slip(m.grid, n, il, iw);
+                const auto u = rate::inspect::component_slip(m.model, n, il, iw);
                 const auto& p = m.fault.position(il, iw);
                 const double mu = terms.rigidity_pa[static_cast<std::size_t>(iw - 1)];
                 const double expected[] = {t.slip(il, iw),
                                            t.rake(il, iw),
-                                           u.u35_m,
-                                           u.u125_m,
+                                           u.u1_m,
+                                           u.u2_m,
                                            n * 0.5,
                                            p.along_strike_km,
                                            p.down_dip_km,
@@ -122,27 +121,16 @@ TEST(TidyCsv, FaultColumnsFollowInTheirOrder) {
 
 TEST(TidyCsv, StopsWhereTheWriterGivesUp) {
     // The example's grid, zero everywhere: about 850 kB, several pieces.
-    rate::Grid grid = rate::Grid::allocate(rate::fixed_shape).value();
-    const auto windows = rate::inspect::compute_windows(grid);
-    std::string whole;
-    std::size_t pieces = 0;
-    ASSERT_TRUE(rate::inspect::write_tidy_csv(grid, windows, nullptr, [&](std::string_view b) {
-        whole.append(b);
-        ++pieces;
-        return true;
-    }));
-    ASSERT_GT(pieces, 3U);
-    EXPECT_EQ(lines_of(whole).size(), 1U + 47U * 946U);
+    const rate::inspect::KinematicModel model(rate::fixed_shape, 47, 35.0);
+    rate::testing::PieceSink whole;
+    ASSERT_TRUE(rate::inspect::write_tidy_csv(model, nullptr, whole).ok());
+    ASSERT_GT(whole.calls, 3U);
+    EXPECT_EQ(lines_of(whole.text).size(), 1U + 47U * 946U);
 
-    std::string part;
-    std::size_t calls = 0;
-    EXPECT_FALSE(rate::inspect::write_tidy_csv(grid, windows, nullptr, [&](std::string_view b) {
-        if (++calls == 3) return false;
-        part.append(b);
-        return true;
-    }));
-    EXPECT_EQ(calls, 3U);
-    EXPECT_TRUE(whole.starts_with(part));
+    rate::testing::PieceSink refusing(3);
+    EXPECT_FALSE(rate::inspect::write_tidy_csv(model, nullptr, refusing).ok());
+    EXPECT_EQ(refusing.calls, 3U);
+    EXPECT_TRUE(whole.text.starts_with(refusing.text));
 }
 
 }  // namespace

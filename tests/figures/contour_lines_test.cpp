@@ -14,7 +14,7 @@ namespace {
 
 using namespace rate::inspect;
 
-SubfaultValues field(rate::GridShape shape, std::vector<double> values) {
+SubfaultField field(rate::GridShape shape, std::vector<double> values) {
     return {shape, std::move(values)};
 }
 
@@ -23,7 +23,7 @@ bool same(CellPoint a, CellPoint b) {
 }
 
 // The value of each subfault is its column number: lines run down dip.
-SubfaultValues columns_field() {
+SubfaultField columns_field() {
     return field({3, 4}, {1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4});
 }
 
@@ -62,7 +62,7 @@ TEST(ContourLines, APeakIsRingedByAClosedLine) {
 
 TEST(ContourLines, SaddleFollowsTheMeanOfItsCorners) {
     // Highs at top left and bottom right; the mean is 0.5.
-    const SubfaultValues saddle = field({2, 2}, {1, 0, 0, 1});
+    const SubfaultField saddle = field({2, 2}, {1, 0, 0, 1});
     // At 0.5 the middle counts as high: the lows are cut off, the highs joined.
     const std::vector<Segment> joined = contour_segments(saddle, 0.5);
     ASSERT_EQ(joined.size(), 2u);

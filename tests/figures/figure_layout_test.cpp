@@ -23,10 +23,10 @@ TinyModel synthetic(rate::GridShape shape, int windows, bool with_fault) {
     TinyModel m;
     const double w0 = shape.nw * 0.6 + 0.5;
     const double l0 = shape.nl * 0.3 + 0.5;
-    SlipRakeMap final_slip{SubfaultValues::zeros(shape), SubfaultValues::zeros(shape)};
-    SubfaultValues onset = SubfaultValues::zeros(shape);
+    SlipRakeField final_slip{SubfaultField::zeros(shape), SubfaultField::zeros(shape)};
+    SubfaultField onset = SubfaultField::zeros(shape);
     for (int n = 1; n <= windows; ++n) {
-        SlipRakeMap map{SubfaultValues::zeros(shape), SubfaultValues::zeros(shape)};
+        SlipRakeField map{SubfaultField::zeros(shape), SubfaultField::zeros(shape)};
         std::size_t i = 0;
         for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
             for (std::int32_t il = 1; il <= shape.nl; ++il, ++i) {
@@ -54,13 +54,13 @@ TinyModel synthetic(rate::GridShape shape, int windows, bool with_fault) {
         m.snapshots.hypocentre = m.final_slip.hypocentre = hypocentre;
         m.snapshots.sample_interval_s = 0.5;
         m.final_slip.onset_s = onset;
-        MomentRateSeries moment;
+        MomentSeries moment;
         for (int n = 1; n <= windows; ++n) {
             moment.time_s.push_back(n * 0.5);
-            moment.rate_nm_s.push_back(m.moment_rate.slip_sum_m[n - 1] * 1.2e17);
-            moment.m0_nm += moment.rate_nm_s.back() * 0.5;
+            moment.moment_rate_nm_s.push_back(m.moment_rate.slip_sum_m[n - 1] * 1.2e17);
+            moment.total_nm += moment.moment_rate_nm_s.back() * 0.5;
         }
-        moment.mw = 2.0 / 3.0 * (std::log10(moment.m0_nm) - 9.1);
+        moment.mw = 2.0 / 3.0 * (std::log10(moment.total_nm) - 9.1);
         m.moment_rate.moment = moment;
     }
     return m;
@@ -130,11 +130,11 @@ const LayoutCase layout_cases[] = {
      [] {
          TinyModel m = synthetic({5, 8}, 3, true);
          for (auto& w : m.snapshots.windows)
-             w.slip = SubfaultValues::zeros({5, 8});
-         m.snapshots.final_slip.slip = m.final_slip.final_slip.slip = SubfaultValues::zeros({5, 8});
+             w.slip = SubfaultField::zeros({5, 8});
+         m.snapshots.final_slip.slip = m.final_slip.final_slip.slip = SubfaultField::zeros({5, 8});
          for (double& v : m.final_slip.onset_s->values)
              v = nan;
-         for (double& v : m.moment_rate.moment->rate_nm_s)
+         for (double& v : m.moment_rate.moment->moment_rate_nm_s)
              v = 0.0;
          return m;
      }},
@@ -149,7 +149,7 @@ const LayoutCase layout_cases[] = {
          m.snapshots.window_max_m = 0.5;
          m.snapshots.final_max_m = 1.0;
          m.final_slip.max_m = 1.0;
-         m.moment_rate.moment->rate_nm_s[1] = nan;
+         m.moment_rate.moment->moment_rate_nm_s[1] = nan;
          return m;
      }},
     {"long_title",
@@ -163,12 +163,21 @@ const LayoutCase layout_cases[] = {
 
 class FigureLayout : public ::testing::TestWithParam<LayoutCase> {};
 
-void check_items(const RenderResult& result, const Page& page) {
-    ASSERT_TRUE(result.ok) << result.error;
+// What a picture placed, drawn as PNG.
+template <class Write, class Input>
+std::vector<DrawnItem> items_of(Write write, const Input& input) {
+    rate::StringByteSink discard;
+    std::vector<DrawnItem> items;
+    const rate::inspect::Outcome outcome = write(input, FigureFormat::png, discard, 1.0, &items);
+    EXPECT_TRUE(outcome.ok()) << outcome.why();
+    return items;
+}
+
+void check_items(const std::vector<DrawnItem>& items, const Page& page) {
     const Box sheet{-0.5, -0.5, page.width + 1.0, page.height + 1.0};
     std::vector<const DrawnItem*> texts;
     std::vector<const DrawnItem*> data;
-    for (const DrawnItem& item : result.items) {
+    for (const DrawnItem& item : items) {
         EXPECT_TRUE(item.box.inside(sheet))
             << "'" << item.text << "' at " << item.box.x << "," << item.box.y << " size "
             << item.box.w << " x " << item.box.h << " leaves the " << page.width << " x "
@@ -196,23 +205,21 @@ void check_items(const RenderResult& result, const Page& page) {
     }
 }
 
-const ByteWriter discard = [](std::string_view) { return true; };
-
 TEST_P(FigureLayout, NothingOverlapsAndEverythingIsOnThePage) {
     const TinyModel m = GetParam().model();
     {
         SCOPED_TRACE("snapshots");
-        check_items(write_snapshots_figure(m.snapshots, FigureFormat::png, discard),
+        check_items(items_of(write_snapshots_figure, m.snapshots),
                     snapshots_layout(m.snapshots).page);
     }
     {
         SCOPED_TRACE("final slip");
-        check_items(write_final_slip_figure(m.final_slip, FigureFormat::png, discard),
+        check_items(items_of(write_final_slip_figure, m.final_slip),
                     final_slip_layout(m.final_slip).page);
     }
     {
         SCOPED_TRACE("moment rate");
-        check_items(write_moment_rate_figure(m.moment_rate, FigureFormat::png, discard),
+        check_items(items_of(write_moment_rate_figure, m.moment_rate),
                     moment_rate_layout(m.moment_rate).page);
     }
 }

@@ -63,14 +63,10 @@ const FormatCase format_cases[] = {
 class FigureRender : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FigureRender, WritesThatFormatsBytes) {
-    std::string bytes;
-    const RenderResult result =
-        render_figure(GetParam().format, {120, 40}, draw_something, [&](std::string_view more) {
-            bytes.append(more);
-            return true;
-        });
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(bytes.substr(0, GetParam().magic.size()), GetParam().magic);
+    rate::StringByteSink sink;
+    const RenderResult result = render_figure(GetParam().format, {120, 40}, draw_something, sink);
+    ASSERT_TRUE(result.outcome.ok()) << result.outcome.why();
+    EXPECT_EQ(sink.text().substr(0, GetParam().magic.size()), GetParam().magic);
     // The text was placed, in the canvas's units.
     ASSERT_EQ(result.items.size(), 1u);
     EXPECT_EQ(result.items[0].text, "slip (m)");
@@ -78,19 +74,12 @@ TEST_P(FigureRender, WritesThatFormatsBytes) {
 }
 
 TEST_P(FigureRender, AWriterThatRefusesIsAnError) {
-    int calls = 0;
-    const RenderResult result = render_figure(GetParam().format, {120, 40}, draw_something,
-                                              [&](std::string_view) { return ++calls > 100; });
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.error.empty());
-    EXPECT_GT(calls, 0);
-}
-
-TEST_P(FigureRender, AWriterThatThrowsIsAnError) {
+    rate::testing::PieceSink refusing(1);
     const RenderResult result =
-        render_figure(GetParam().format, {120, 40}, draw_something,
-                      [](std::string_view) -> bool { throw std::bad_alloc(); });
-    EXPECT_FALSE(result.ok);
+        render_figure(GetParam().format, {120, 40}, draw_something, refusing);
+    EXPECT_FALSE(result.outcome.ok());
+    EXPECT_FALSE(result.outcome.why().empty());
+    EXPECT_GT(refusing.calls, 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FigureRender, ::testing::ValuesIn(format_cases),
@@ -98,17 +87,13 @@ INSTANTIATE_TEST_SUITE_P(Formats, FigureRender, ::testing::ValuesIn(format_cases
 
 TEST(FigureRender, PngScaleMultipliesThePixelsNotTheLayout) {
     for (double scale : {1.0, 2.0}) {
-        std::string bytes;
-        const RenderResult result = render_figure(FigureFormat::png, {120.5, 40}, draw_something,
-                                                  [&](std::string_view more) {
-                                                      bytes.append(more);
-                                                      return true;
-                                                  },
-                                                  {scale, {}});
-        ASSERT_TRUE(result.ok);
+        rate::StringByteSink sink;
+        const RenderResult result =
+            render_figure(FigureFormat::png, {120.5, 40}, draw_something, sink, {scale, {}});
+        ASSERT_TRUE(result.outcome.ok());
         const std::pair<int, int> pixels{static_cast<int>(std::ceil(120.5 * scale)),
                                          static_cast<int>(40 * scale)};
-        EXPECT_EQ(png_size(bytes), pixels);
+        EXPECT_EQ(png_size(sink.text()), pixels);
         EXPECT_EQ(result.items.at(0).box.x, 40);
     }
 }

@@ -68,7 +68,7 @@ struct Spot {
 // contour's label: three pixels in from its lower left corner.
 Spot cell_spot(const std::string& what, const MapFrame& f, std::int32_t iw, std::int32_t il,
                Expect expect, int level = 0) {
-    const Box c = f.cell(iw, il);
+    const Box c = f.cell(il, iw);
     return {what, c.x + 3.0, c.bottom() - 3.0, expect, level};
 }
 
@@ -91,7 +91,7 @@ void add_bar(std::vector<Spot>& spots, const std::string& what, const Box& bar, 
 // The star is open: its lines meet in the point at the top, and its middle
 // shows the subfault beneath (no slip there in the tiny model).
 void add_star(std::vector<Spot>& spots, const MapFrame& f, double radius, bool middle) {
-    const Box c = f.cell(rate::testing::tiny_hypocentre.w, rate::testing::tiny_hypocentre.l);
+    const Box c = f.cell(rate::testing::tiny_hypocentre.l, rate::testing::tiny_hypocentre.w);
     const double x = c.x + c.w / 2;
     const double y = c.y + c.h / 2;
     spots.push_back({"hypocentre star, its top point", x, y - radius + 1.5, Expect::dark});
@@ -109,10 +109,7 @@ struct Drawn {
 Drawn draw(const PixelCase& c, FigureFormat format) {
     const rate::testing::TinyModel model = rate::testing::tiny_model(c.with_fault);
     Drawn d{};
-    const ByteWriter write = [&d](std::string_view bytes) {
-        d.bytes.append(bytes);
-        return true;
-    };
+    rate::StringByteSink write;
     std::vector<Spot>& s = d.spots;
     switch (c.picture) {
         case Picture::snapshots: {
@@ -140,7 +137,7 @@ Drawn draw(const PixelCase& c, FigureFormat format) {
             add_bar(s, "windows' colour bar", layout.window_bar, true);
             add_bar(s, "final slip's colour bar", layout.final_bar, false);
             if (c.with_fault) add_star(s, w2, layout.star_radius, true);
-            EXPECT_TRUE(write_snapshots_figure(model.snapshots, format, write).ok);
+            EXPECT_TRUE(write_snapshots_figure(model.snapshots, format, write).ok());
             break;
         }
         case Picture::final_slip: {
@@ -160,7 +157,7 @@ Drawn draw(const PixelCase& c, FigureFormat format) {
                 // The 4 s line runs down the middle of column L4, through cold cells.
                 s.push_back({"4 s onset contour", f.px(3.5) - 0.5, f.py(1.0), Expect::bright});
             }
-            EXPECT_TRUE(write_final_slip_figure(model.final_slip, format, write).ok);
+            EXPECT_TRUE(write_final_slip_figure(model.final_slip, format, write).ok());
             break;
         }
         case Picture::moment_rate: {
@@ -171,10 +168,11 @@ Drawn draw(const PixelCase& c, FigureFormat format) {
             s.push_back({"above the peak", layout.px(2), layout.py(3.6) - 12, Expect::bright});
             s.push_back({"under the curve at 3", layout.px(3), layout.py(1.0), Expect::curve_fill});
             s.push_back({"above the curve at 3", layout.px(3), layout.py(3.0), Expect::bright});
-            EXPECT_TRUE(write_moment_rate_figure(model.moment_rate, format, write).ok);
+            EXPECT_TRUE(write_moment_rate_figure(model.moment_rate, format, write).ok());
             break;
         }
     }
+    d.bytes = write.text();
     return d;
 }
 
@@ -303,39 +301,37 @@ TEST(FigureLegibility, TextOfTheExampleIsAtLeastElevenPixels) {
 
     struct Drawing {
         const char* name;
-        std::function<RenderResult(const ByteWriter&)> render;
+        std::function<Outcome(rate::ByteSink&, std::vector<DrawnItem>*)> render;
         const char* full_line;  // a text with ascenders and descenders
     };
     const Drawing drawings[] = {
         {"snapshots",
-         [&](const ByteWriter& w) {
-             return write_snapshots_figure(snapshots, FigureFormat::png, w);
+         [&](rate::ByteSink& w, std::vector<DrawnItem>* items) {
+             return write_snapshots_figure(snapshots, FigureFormat::png, w, 1.0, items);
          },
          "along strike (km)"},
         {"final slip",
-         [&](const ByteWriter& w) {
-             return write_final_slip_figure(final_slip, FigureFormat::png, w);
+         [&](rate::ByteSink& w, std::vector<DrawnItem>* items) {
+             return write_final_slip_figure(final_slip, FigureFormat::png, w, 1.0, items);
          },
          "down dip (km)"},
         {"moment rate",
-         [&](const ByteWriter& w) {
-             return write_moment_rate_figure(moment_rate, FigureFormat::png, w);
+         [&](rate::ByteSink& w, std::vector<DrawnItem>* items) {
+             return write_moment_rate_figure(moment_rate, FigureFormat::png, w, 1.0, items);
          },
          "time (s)"},
     };
     for (const Drawing& drawing : drawings) {
         SCOPED_TRACE(drawing.name);
-        std::string bytes;
-        const RenderResult result = drawing.render([&](std::string_view more) {
-            bytes.append(more);
-            return true;
-        });
-        ASSERT_TRUE(result.ok) << result.error;
-        const Image image = rate::testing::decode_png(bytes);
+        rate::StringByteSink sink;
+        std::vector<DrawnItem> items;
+        const Outcome outcome = drawing.render(sink, &items);
+        ASSERT_TRUE(outcome.ok()) << outcome.why();
+        const Image image = rate::testing::decode_png(sink.text());
         ASSERT_FALSE(image.empty());
         bool full_line_seen = false;
         int digits_seen = 0;
-        for (const DrawnItem& item : result.items) {
+        for (const DrawnItem& item : items) {
             if (item.kind == ItemKind::data) continue;
             if (item.text == drawing.full_line) {
                 full_line_seen = true;

@@ -12,7 +12,7 @@ namespace {
 
 using namespace rate::inspect;
 
-SlipRakeMap map_of(rate::GridShape shape, std::vector<double> slip, std::vector<double> rake) {
+SlipRakeField map_of(rate::GridShape shape, std::vector<double> slip, std::vector<double> rake) {
     return {{shape, std::move(slip)}, {shape, std::move(rake)}};
 }
 

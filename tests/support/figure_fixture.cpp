@@ -6,17 +6,17 @@
 #include <stdexcept>
 
 #include "figures/picture_inputs.hpp"
+#include "read/rate_file_model.hpp"
 
 namespace rate::testing {
 
 ExampleFigures figures_of(const Grid& grid) {
-    const std::vector<WindowTables> windows = inspect::compute_windows(grid);
-    const inspect::ModelView model{"", grid, windows};
+    const inspect::KinematicModel model = inspect::rate_file_model(grid, "");
     ExampleFigures f;
-    for (const WindowTables& tables : windows)
-        f.windows.push_back(inspect::slip_rake_map(tables));
-    f.final_slip = inspect::final_slip_map(grid);
-    f.onset_s = inspect::rupture_onset_field(grid, example_sample_interval_s);
+    for (std::int32_t n = 1; n <= model.windows(); ++n)
+        f.windows.push_back(inspect::window_field(model, n));
+    f.final_slip = inspect::final_slip_field(model);
+    f.onset_s = inspect::rupture_onset_field(model, example_sample_interval_s);
     inspect::PictureFault fault;
     fault.sample_interval_s = example_sample_interval_s;
     fault.moment =
@@ -38,28 +38,28 @@ ExampleFigures example_figures(const std::string& path) {
 
 namespace {
 
-inspect::SlipRakeMap uniform_rake_map(GridShape shape, double rake) {
-    inspect::SlipRakeMap map{inspect::SubfaultValues::zeros(shape),
-                             inspect::SubfaultValues::zeros(shape)};
+inspect::SlipRakeField uniform_rake_map(GridShape shape, double rake) {
+    inspect::SlipRakeField map{inspect::SubfaultField::zeros(shape),
+                               inspect::SubfaultField::zeros(shape)};
     for (double& r : map.rake.values)
         r = rake;
     return map;
 }
 
-double& value(inspect::SubfaultValues& v, std::int32_t iw, std::int32_t il) {
-    return v.values[static_cast<std::size_t>(iw - 1) * static_cast<std::size_t>(v.shape.nl) +
-                    static_cast<std::size_t>(il - 1)];
+// Row first, as the tests' messages name subfaults (W2 L5).
+double& value(inspect::SubfaultField& v, std::int32_t iw, std::int32_t il) {
+    return v.at(il, iw);
 }
 
 }  // namespace
 
 TinyModel tiny_model(bool with_fault) {
     TinyModel m;
-    std::vector<inspect::SlipRakeMap> windows(3, uniform_rake_map(tiny_shape, 90.0));
+    std::vector<inspect::SlipRakeField> windows(3, uniform_rake_map(tiny_shape, 90.0));
     value(windows[0].slip, 2, 5) = 2.0;
     value(windows[0].slip, 3, 2) = 0.5;
     value(windows[1].slip, 1, 1) = 1.0;
-    inspect::SlipRakeMap final_slip = uniform_rake_map(tiny_shape, 90.0);
+    inspect::SlipRakeField final_slip = uniform_rake_map(tiny_shape, 90.0);
     value(final_slip.slip, 2, 5) = 3.0;
     value(final_slip.slip, 3, 2) = 1.5;
     value(final_slip.slip, 4, 1) = std::numeric_limits<double>::quiet_NaN();
@@ -80,17 +80,17 @@ TinyModel tiny_model(bool with_fault) {
         m.snapshots.sample_interval_s = 1.0;
         m.final_slip.geometry = geometry;
         m.final_slip.hypocentre = tiny_hypocentre;
-        inspect::SubfaultValues onset = inspect::SubfaultValues::zeros(tiny_shape);
+        inspect::SubfaultField onset = inspect::SubfaultField::zeros(tiny_shape);
         for (std::int32_t iw = 1; iw <= tiny_shape.nw; ++iw) {
             for (std::int32_t il = 1; il <= tiny_shape.nl; ++il)
                 value(onset, iw, il) = il;
         }
         m.final_slip.onset_s = onset;
-        inspect::MomentRateSeries moment;
+        inspect::MomentSeries moment;
         moment.time_s = {1, 2, 3, 4, 5};
-        moment.rate_nm_s = {1e18, 3.6e18, 2e18, 0.5e18, 0.0};
-        moment.m0_nm = 7.1e18;
-        moment.mw = 2.0 / 3.0 * (std::log10(moment.m0_nm) - 9.1);
+        moment.moment_rate_nm_s = {1e18, 3.6e18, 2e18, 0.5e18, 0.0};
+        moment.total_nm = 7.1e18;
+        moment.mw = 2.0 / 3.0 * (std::log10(moment.total_nm) - 9.1);
         m.moment_rate.moment = moment;
     }
     return m;

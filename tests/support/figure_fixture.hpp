@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "figures/figure_inputs.hpp"
 #include "figures/final_slip_figure.hpp"
 #include "figures/moment_rate_figure.hpp"
 #include "figures/snapshots_figure.hpp"
+#include "model/quantities.hpp"
 
 namespace rate::testing {
 
 struct ExampleFigures {
-    std::vector<inspect::SlipRakeMap> windows;
-    inspect::SlipRakeMap final_slip;
-    inspect::SubfaultValues onset_s;
-    inspect::MomentRateSeries moment;
+    std::vector<inspect::SlipRakeField> windows;
+    inspect::SlipRakeField final_slip;
+    inspect::SubfaultField onset_s;
+    inspect::MomentSeries moment;
     std::vector<double> slip_sum_m;
 };
 

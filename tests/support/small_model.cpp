@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "model/fault_description.hpp"
+#include "read/rate_file_model.hpp"
 
 namespace rate::testing {
 
@@ -28,11 +29,13 @@ longitude_deg = 20.0
 namespace {
 
 SmallModel with_fault(Grid grid, const char* toml = small_fault_toml) {
-    auto windows = inspect::compute_windows(grid);
     const auto parsed = inspect::parse_fault_description(toml, "small.toml");
     if (!parsed.description) throw std::logic_error(parsed.error->message);
-    auto fault = inspect::fault_figures(*parsed.description, grid, windows);
-    return {std::move(grid), std::move(windows), std::move(fault)};
+    inspect::KinematicModel model = inspect::rate_file_model(grid, "small.dat");
+    model.fault = *parsed.description;
+    inspect::FaultQuantities fault = inspect::fault_quantities(model);
+    std::vector<WindowTables> tables = inspect::rate_file_tables(grid);
+    return {std::move(grid), std::move(tables), std::move(model), std::move(fault)};
 }
 
 }  // namespace

@@ -39,7 +39,8 @@
 #include <string>
 #include <vector>
 
-#include "model/fault_figures.hpp"
+#include "model/fault_quantities.hpp"
+#include "model/kinematic_model.hpp"
 
 namespace rate::testing {
 
@@ -47,8 +48,9 @@ extern const char* const small_fault_toml;
 
 struct SmallModel {
     Grid grid;
-    std::vector<WindowTables> windows;
-    inspect::FaultFigures fault;
+    std::vector<WindowTables> tables;  // the converter's, of each window
+    inspect::KinematicModel model;     // the grid's, with the fault lent to it
+    inspect::FaultQuantities fault;
 };
 
 SmallModel small_model();

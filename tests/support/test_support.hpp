@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <rate/byte_sink.hpp>
 #include <rate/line_sink.hpp>
 #include <string>
 #include <utility>
@@ -48,6 +49,25 @@ RunResult run_in_child(const std::function<void()>& body);
 
 // The names in a folder, sorted.
 std::vector<std::string> listing(const std::filesystem::path& dir);
+
+// Bytes handed over in pieces, for tests of a product's writing: gathers
+// them and counts the pieces; refuses the `refuse_at`-th (from 1; 0 never)
+// and every one after it.
+class PieceSink final : public ByteSink {
+public:
+    explicit PieceSink(std::size_t refuse_at = 0) : refuse_at_(refuse_at) {}
+    bool write(std::string_view bytes) noexcept override {
+        ++calls;
+        if (refuse_at_ != 0 && calls >= refuse_at_) return false;
+        text.append(bytes);
+        return true;
+    }
+    std::string text;
+    std::size_t calls = 0;
+
+private:
+    std::size_t refuse_at_;
+};
 
 // Hands `text` to `sink` as one line; false when the sink refuses it.
 bool put_line(LineSink& sink, const std::string& text, const char* format = list_io);

@@ -7,10 +7,12 @@
 #include <rate/grid.hpp>
 #include <rate/line_sink.hpp>
 
+#include "model/outcome.hpp"
+
 namespace rate::inspect {
 
-// False when the sink refused a line. Throws std::bad_alloc when the tables
-// cannot be held.
-[[nodiscard]] bool write_converted_tables(const Grid& grid, LineSink& sink);
+// Refused when the sink refused a line. Throws std::bad_alloc when the
+// tables cannot be held.
+Outcome write_converted_tables(const Grid& grid, LineSink& sink);
 
 }  // namespace rate::inspect

@@ -1,13 +1,13 @@
-#include "model/plane_figures.hpp"
+#include "model/fault_plane.hpp"
 
 #include "model/positions.hpp"
 
 namespace rate::inspect {
 
-PlaneFigures plane_figures(const FaultDescription& description) {
+FaultPlane fault_plane(const FaultDescription& description) {
     const FaultGeometry g = description.geometry();
     const HypocentreLocation h = description.hypocentre();
-    PlaneFigures p{};
+    FaultPlane p{};
     p.length_km = g.grid.nl * g.subfault_length_km;
     p.width_km = g.grid.nw * g.subfault_width_km;
     p.hypocentre_along_strike_km = (h.l - 0.5) * g.subfault_length_km;

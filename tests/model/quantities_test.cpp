@@ -1,6 +1,7 @@
-// The model's quantities on grids small enough to work out by hand.
+// The model's quantities on grids small enough to work out by hand, filled
+// the way a rate file fills them.
 
-#include "model/model.hpp"
+#include "model/quantities.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,27 +12,39 @@
 #include <string>
 #include <vector>
 
+#include "model/window_statistics.hpp"
+#include "read/rate_file_model.hpp"
+
 namespace {
 
 using rate::Grid;
 using rate::inspect::DepthProfile;
 using rate::inspect::FaultGeometry;
 using rate::inspect::final_slip;
+using rate::inspect::KinematicModel;
 
 Grid grid_of(rate::GridShape shape) {
     return Grid::allocate(shape).value();
 }
 
+KinematicModel model_of(const Grid& grid) {
+    return rate::inspect::rate_file_model(grid, "test");
+}
+
 TEST(Model, WindowNTakesSampleNPlusOneHalved) {
-    Grid g = grid_of({1, 1});
-    g.slp35(5, 1, 1) = 3.0;
-    g.slp125(5, 1, 1) = -8.0;
-    const auto u4 = rate::inspect::component_slip(g, 4, 1, 1);
-    EXPECT_EQ(u4.u35_m, 1.5);
-    EXPECT_EQ(u4.u125_m, -4.0);
-    const auto u5 = rate::inspect::component_slip(g, 5, 1, 1);
-    EXPECT_EQ(u5.u35_m, 0.0);
-    EXPECT_EQ(u5.u125_m, 0.0);
+    Grid g = grid_of({1, 2});
+    g.slp35(5, 2, 1) = 3.0;
+    g.slp125(5, 2, 1) = -8.0;
+    const KinematicModel m = model_of(g);
+    EXPECT_EQ(m.windows(), 47);
+    EXPECT_EQ(m.rake1(2, 1), 35.0);
+    const auto u4 = rate::inspect::component_slip(m, 4, 2, 1);
+    EXPECT_EQ(u4.u1_m, 1.5);
+    EXPECT_EQ(u4.u2_m, -4.0);
+    const auto u5 = rate::inspect::component_slip(m, 5, 2, 1);
+    EXPECT_EQ(u5.u1_m, 0.0);
+    EXPECT_EQ(u5.u2_m, 0.0);
+    EXPECT_EQ(rate::inspect::component_slip(m, 4, 1, 1).u1_m, 0.0);
 }
 
 TEST(Model, TheTablesSlipIsTheLengthOfTheComponents) {
@@ -44,11 +57,13 @@ TEST(Model, TheTablesSlipIsTheLengthOfTheComponents) {
         g.slp35(2, i % 3 + 1, i / 3 + 1) = values[i][0];
         g.slp125(2, i % 3 + 1, i / 3 + 1) = values[i][1];
     }
-    const auto windows = rate::inspect::compute_windows(g);
+    const auto windows = rate::inspect::rate_file_tables(g);
+    const KinematicModel m = model_of(g);
     for (std::int32_t iw = 1; iw <= 2; ++iw) {
         for (std::int32_t il = 1; il <= 3; ++il) {
-            const auto u = rate::inspect::component_slip(g, 1, il, iw);
-            EXPECT_EQ(windows[0].slip(il, iw), std::sqrt(u.u35_m * u.u35_m + u.u125_m * u.u125_m))
+            EXPECT_EQ(windows[0].slip(il, iw), rate::inspect::window_slip_m(m, 1, il, iw))
+                << "W" << iw << " L" << il;
+            EXPECT_EQ(windows[0].rake(il, iw), rate::inspect::table_rake_deg(m, 1, il, iw))
                 << "W" << iw << " L" << il;
         }
     }
@@ -70,13 +85,14 @@ TEST(Model, FinalSlipOfAOneByTwoGrid) {
     g.slp35(1, 2, 1) = 100.0;
     g.slp125(49, 2, 1) = 100.0;
 
-    const auto l1 = final_slip(g, 1, 1);
-    const auto u1 = rate::inspect::total_component_slip(g, 1, 1);
-    EXPECT_EQ(u1.u35_m, 2.0);
-    EXPECT_EQ(u1.u125_m, -2.0);
+    const KinematicModel m = model_of(g);
+    const auto l1 = final_slip(m, 1, 1);
+    const auto u1 = rate::inspect::total_component_slip(m, 1, 1);
+    EXPECT_EQ(u1.u1_m, 2.0);
+    EXPECT_EQ(u1.u2_m, -2.0);
     EXPECT_DOUBLE_EQ(l1.slip_m, 2.8284271247461903);
     EXPECT_DOUBLE_EQ(l1.rake_deg, -10.0);
-    const auto l2 = final_slip(g, 2, 1);
+    const auto l2 = final_slip(m, 2, 1);
     EXPECT_EQ(l2.slip_m, 5.0);
     EXPECT_DOUBLE_EQ(l2.rake_deg, 161.86989764584402);
 }
@@ -88,16 +104,21 @@ TEST(Model, FinalSlipTableHoldsEverySubfaultsFinalSlip) {
     // Backwards, then forwards again: nothing in the end, rake 35.
     g.slp35(2, 2, 2) = -4.0;
     g.slp35(4, 2, 2) = 4.0;
-    const rate::WindowTables table = rate::inspect::final_slip_table(g);
+    const KinematicModel m = model_of(g);
+    const auto field = rate::inspect::final_slip_field(m);
     for (std::int32_t iw = 1; iw <= 2; ++iw) {
         for (std::int32_t il = 1; il <= 2; ++il) {
-            EXPECT_EQ(table.slip(il, iw), final_slip(g, il, iw).slip_m);
-            EXPECT_EQ(table.rake(il, iw), final_slip(g, il, iw).rake_deg);
+            EXPECT_EQ(field.slip.at(il, iw), final_slip(m, il, iw).slip_m);
+            EXPECT_EQ(field.rake.at(il, iw), final_slip(m, il, iw).rake_deg);
         }
     }
-    EXPECT_DOUBLE_EQ(table.slip(1, 1), std::sqrt(2.0));
-    EXPECT_EQ(table.slip(2, 2), 0.0);
-    EXPECT_EQ(table.rake(2, 2), 35.0);
+    EXPECT_DOUBLE_EQ(field.slip.at(1, 1), std::sqrt(2.0));
+    EXPECT_EQ(field.slip.at(2, 2), 0.0);
+    EXPECT_EQ(field.rake.at(2, 2), 35.0);
+    const auto peak = rate::inspect::peak_final_slip(m);
+    EXPECT_EQ(peak.peak.iw, 1);
+    EXPECT_EQ(peak.peak.il, 1);
+    EXPECT_DOUBLE_EQ(peak.rake_deg, 80.0);
 }
 
 struct RakeCase {
@@ -118,7 +139,7 @@ TEST_P(FinalRake, TellsBackwardsFromForwardsWithinMinus180To180) {
     Grid g = grid_of({1, 1});
     g.slp35(2, 1, 1) = 2.0 * c.u35;
     g.slp125(2, 1, 1) = 2.0 * c.u125;
-    EXPECT_DOUBLE_EQ(final_slip(g, 1, 1).rake_deg, c.rake_deg);
+    EXPECT_DOUBLE_EQ(final_slip(model_of(g), 1, 1).rake_deg, c.rake_deg);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,8 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(Model, TimeAreaDepthAndMagnitude) {
-    EXPECT_EQ(rate::inspect::window_time_s(1, 0.5), 0.5);
-    EXPECT_EQ(rate::inspect::window_time_s(47, 0.5), 23.5);
+    KinematicModel m(rate::GridShape{1, 1}, 47, 35.0);
+    EXPECT_EQ(rate::inspect::window_time_s(m, 1, 0.5), 0.5);
+    EXPECT_EQ(rate::inspect::window_time_s(m, 47, 0.5), 23.5);
+    m.start_time_s = 10.0;
+    EXPECT_EQ(rate::inspect::window_time_s(m, 1, 0.5), 10.5);
     EXPECT_EQ(rate::inspect::subfault_area_m2(2.0, 1.5), 3.0e6);
     const FaultGeometry vertical{{3, 1}, 0.0, 90.0, 1.0, 2.0, 0.5};
     EXPECT_EQ(rate::inspect::centre_depth_km(vertical, 1), 1.5);
@@ -165,10 +189,9 @@ TEST(Model, MomentWithTwoDepthLayers) {
     g.slp125(2, 1, 2) = 4.0;
     g.slp35(2, 2, 2) = 2.0;  //           W2 L2 slips 1 m
     g.slp35(3, 1, 2) = 1.0;  // window 2: W2 L1 slips 0.5 m along 35
-    const auto windows = rate::inspect::compute_windows(g);
     // Window 1: 2e10 * 2e6 * 1 + 3e10 * 2e6 * (2.5 + 1) = 4e16 + 2.1e17.
     // Window 2: 3e10 * 2e6 * 0.5 = 3e16. M0 = 2.8e17.
-    const auto s = rate::inspect::moment_series(g, windows, terms, 0.5);
+    const auto s = rate::inspect::moment_series(model_of(g), terms, 0.5);
     EXPECT_DOUBLE_EQ(s.moment_nm[0], 2.5e17);
     EXPECT_DOUBLE_EQ(s.moment_nm[1], 3.0e16);
     EXPECT_EQ(s.moment_nm[2], 0.0);
@@ -220,7 +243,7 @@ TEST_P(MomentWeightedRake, IsTheDirectionOfTheSummedMomentVectors) {
         g.slp35(s.window + 1, s.l, s.w) = 2.0 * s.u35;
         g.slp125(s.window + 1, s.l, s.w) = 2.0 * s.u125;
     }
-    const double rake = rate::inspect::moment_weighted_rake(g, terms);
+    const double rake = rate::inspect::moment_weighted_rake(model_of(g), terms);
     EXPECT_GT(rake, -180.0);
     EXPECT_LE(rake, 180.0);
     // The same direction, whichever side of 180 the last bit falls.
@@ -308,7 +331,7 @@ TEST_P(RuptureOnset, IsWhereTheSlipReachedCrossesTenPercent) {
         g.slp35(static_cast<std::int32_t>(n + 2), 1, 1) = 2.0 * c.u35[n];
     for (std::size_t n = 0; n < c.u125.size(); ++n)
         g.slp125(static_cast<std::int32_t>(n + 2), 1, 1) = 2.0 * c.u125[n];
-    const double onset = rate::inspect::rupture_onset_s(g, 1, 1, c.dt);
+    const double onset = rate::inspect::rupture_onset_s(model_of(g), 1, 1, c.dt);
     if (std::isnan(c.onset)) {
         EXPECT_TRUE(std::isnan(onset)) << onset;
     } else {
@@ -318,5 +341,42 @@ TEST_P(RuptureOnset, IsWhereTheSlipReachedCrossesTenPercent) {
 
 INSTANTIATE_TEST_SUITE_P(Series, RuptureOnset, ::testing::ValuesIn(onset_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A model of another writer's: component 1 along a rake of each subfault's
+// own, as an SRF point gives it.
+TEST(Model, DirectionsFollowEachSubfaultsOwnRake) {
+    KinematicModel m(rate::GridShape{1, 3}, 2, 0.0);
+    m.rake1(1, 1) = 170.0;  // 1 m along 170 and 1 m along 260: 215, which is -145
+    m.slip1(1, 1, 1) = 1.0;
+    m.slip2(1, 1, 1) = 1.0;
+    m.rake1(2, 1) = -90.0;  // a normal fault's slip, along component 1
+    m.slip1(2, 2, 1) = 2.0;
+    m.rake1(3, 1) = 180.0;  // backwards along 180 is 0
+    m.slip1(1, 3, 1) = -1.0;
+    EXPECT_DOUBLE_EQ(final_slip(m, 1, 1).rake_deg, -145.0);
+    EXPECT_DOUBLE_EQ(final_slip(m, 2, 1).rake_deg, -90.0);
+    EXPECT_DOUBLE_EQ(final_slip(m, 2, 1).slip_m, 2.0);
+    EXPECT_DOUBLE_EQ(final_slip(m, 3, 1).rake_deg, 0.0);
+    EXPECT_FALSE(m.uniform_rake1());
+    // Turned into one frame before they are summed: 1 m along 0 and 1 m
+    // along 90 on equal terms point along 45.
+    KinematicModel two(rate::GridShape{1, 2}, 1, 0.0);
+    two.rake1(2, 1) = 90.0;
+    two.slip1(1, 1, 1) = 1.0;
+    two.slip1(1, 2, 1) = 1.0;
+    const auto terms = rate::inspect::uniform_moment_terms(3e10, 1e6, 1);
+    EXPECT_NEAR(rate::inspect::moment_weighted_rake(two, terms), 45.0, 1e-12);
+}
+
+TEST(Model, DirectionOfStaysWithinMinus180To180) {
+    EXPECT_EQ(rate::inspect::direction_of(35.0, -1.0, 0.0), -145.0);
+    EXPECT_EQ(rate::inspect::direction_of(-170.0, 0.0, -1.0), 100.0);
+    EXPECT_EQ(rate::inspect::direction_of(720.0, 1.0, 0.0), 0.0);
+    EXPECT_TRUE(std::isnan(rate::inspect::direction_of(35.0, nan, 1.0)));
+}
 
 }  // namespace

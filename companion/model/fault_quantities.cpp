@@ -1,4 +1,4 @@
-#include "model/fault_figures.hpp"
+#include "model/fault_quantities.hpp"
 
 namespace rate::inspect {
 
@@ -19,13 +19,12 @@ MomentTerms moment_terms_of(const FaultDescription& d) {
     return moment_terms(depths, rigidity);
 }
 
-FaultFigures fault_figures(const FaultDescription& description, const Grid& grid,
-                           const std::vector<WindowTables>& windows) {
-    FaultFigures f{description, {}, {}, {}};
-    const FaultGeometry geometry = description.geometry();
-    f.positions = subfault_positions(geometry, description.hypocentre());
-    f.moment_terms = moment_terms_of(description);
-    f.moments = moment_series(grid, windows, f.moment_terms, description.sample_interval_s.value());
+FaultQuantities fault_quantities(const KinematicModel& model) {
+    const FaultDescription& d = model.fault;
+    FaultQuantities f{model.shape(), {}, {}, {}};
+    f.positions = subfault_positions(d.geometry(), d.hypocentre());
+    f.moment_terms = moment_terms_of(d);
+    f.moments = moment_series(model, f.moment_terms, d.sample_interval_s.value());
     return f;
 }
 

@@ -14,11 +14,11 @@
 // at W1 L2 give a plane of 3 km x 4 km, the hypocentre 1.5 km along strike
 // and 1 km down dip, the top centre straight up dip of it.
 
-#include "model/fault_figures.hpp"
+#include "model/fault_description.hpp"
 
 namespace rate::inspect {
 
-struct PlaneFigures {
+struct FaultPlane {
     double length_km;
     double width_km;
     double hypocentre_along_strike_km;
@@ -27,6 +27,7 @@ struct PlaneFigures {
     double top_centre_longitude_deg;
 };
 
-PlaneFigures plane_figures(const FaultDescription& description);
+// The description meets Needs{.positions = true}.
+FaultPlane fault_plane(const FaultDescription& description);
 
 }  // namespace rate::inspect

@@ -1,0 +1,33 @@
+#pragma once
+// rate-inspect check [FILE] [--grid ROWSxCOLUMNS] [--strict]: where a file
+// the converter refuses is broken, what a file it accepts says that its
+// author probably did not mean, and an account of the grid.
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+#include "commands/common_options.hpp"
+
+namespace rate::inspect {
+
+struct CheckOptions {
+    static constexpr const char* name = "check";
+    static constexpr const char* description =
+        "read FILE: a refused file gets FILE:LINE:COLUMN: and the converter's\n"
+        "reason; an accepted one gets a warning for each thing the converter\n"
+        "reads silently but was probably not meant, then an account of the grid,\n"
+        "the range of each component, and the peak slip of one window and the\n"
+        "peak final slip with where they lie";
+
+    InputOptions input;
+    bool strict = false;  // a warning fails the run
+
+    friend bool operator==(const CheckOptions&, const CheckOptions&) = default;
+};
+
+void declare(CLI::App& command, CheckOptions& options);
+std::optional<std::string> settle(CheckOptions& options, const CLI::App& command);
+int run(CheckOptions options);
+
+}  // namespace rate::inspect

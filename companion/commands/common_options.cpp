@@ -1,0 +1,126 @@
+#include "commands/common_options.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace rate::inspect {
+
+namespace {
+
+// "22x43": rows W, then columns L, each a whole number from 1 to what an
+// index of the grid can hold.
+std::optional<GridShape> parse_grid(std::string_view text) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    auto number = [](std::string_view digits) -> std::optional<std::int32_t> {
+        std::int32_t value = 0;
+        const char* end = digits.data() + digits.size();
+        // from_chars takes a minus sign, which no size may have.
+        if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+        const auto [stop, ec] = std::from_chars(digits.data(), end, value);
+        if (ec != std::errc{} || stop != end || value < 1) return std::nullopt;
+        return value;
+    };
+    const auto rows = number(text.substr(0, x));
+    const auto columns = number(text.substr(x + 1));
+    if (!rows || !columns) return std::nullopt;
+    return GridShape{*rows, *columns};
+}
+
+const CLI::Validator grid_form(
+    [](std::string& text) {
+        return parse_grid(text) ? std::string()
+                                : "needs ROWSxCOLUMNS, two whole numbers from 1 up such as " +
+                                      grid_text(fixed_shape) + ", not '" + text + "'";
+    },
+    "");
+
+const CLI::Validator file_name(
+    [](std::string& text) {
+        return text.empty() ? std::string("needs a file name") : std::string();
+    },
+    "");
+
+// ExistingFile, without its label in the help: FILE says it.
+CLI::Validator existing_file() {
+    CLI::Validator v = CLI::ExistingFile;
+    v.description("");
+    return v;
+}
+
+}  // namespace
+
+// CLI11's PositiveNumber, which lets NaN through and names its range in
+// three hundred digits when it refuses.
+const CLI::Validator positive_number(
+    [](std::string& text) {
+        std::string checked = text;
+        double value = 0.0;
+        if (!CLI::PositiveNumber(checked).empty() || !CLI::detail::lexical_cast(text, value) ||
+            !std::isfinite(value)) {
+            return "needs a positive number, not '" + text + "'";
+        }
+        return std::string();
+    },
+    "POSITIVE");
+
+std::string grid_text(GridShape grid) {
+    return std::to_string(grid.nw) + "x" + std::to_string(grid.nl);
+}
+
+void declare_file(CLI::App& command, InputOptions& input) {
+    command.add_option("FILE", input.file, "the rate file; window n is built from sample n + 1")
+        ->type_name("")
+        ->default_str(input.file)
+        ->check(existing_file());
+}
+
+void declare_grid(CLI::App& command, InputOptions& input, bool with_fault) {
+    const std::string help =
+        "rows W by columns L of the grid the file was made\nfor; the converter's is " +
+        grid_text(fixed_shape) +
+        (with_fault ? "; with --fault, the\ndescription's rows and columns" : "");
+    command
+        .add_option_function<std::string>(
+            "--grid",
+            [&input](const std::string& text) {
+                input.grid = *parse_grid(text);  // the check lets only this form through
+                input.grid_given = true;
+            },
+            help)
+        ->type_name("ROWSxCOLUMNS")
+        ->default_str(grid_text(input.grid))
+        ->check(grid_form);
+}
+
+CLI::Option* declare_fault(CLI::App& command, InputOptions& input, const char* help) {
+    // The check refuses an empty name, so an empty one was not given.
+    return command
+        .add_option_function<std::string>(
+            "--fault", [&input](const std::string& path) { input.fault = path; }, help)
+        ->type_name("F.toml")
+        ->check(file_name);
+}
+
+CLI::Option* declare_output(CLI::App& command, std::string& output, const char* help) {
+    CLI::Option* option = command.add_option("-o,--output", output, help)->type_name("OUT");
+    if (!output.empty()) option->default_str(output);
+    return option->check(file_name);
+}
+
+std::optional<std::string> replaces_input(const InputOptions& input, const std::string& output,
+                                          bool by_default) {
+    std::error_code ec;
+    if (output.empty() || output == "-" || !std::filesystem::equivalent(input.file, output, ec)) {
+        return std::nullopt;
+    }
+    return by_default ? "the default output '" + output +
+                            "' is FILE itself, which it would replace; name another with -o"
+                      : "--output: '" + output + "' is FILE itself, which it would replace";
+}
+
+}  // namespace rate::inspect

@@ -1,0 +1,48 @@
+#pragma once
+// What several commands take, declared once: FILE, --grid, --fault, -o, and
+// the checks of their values. Each command's file declares the rest.
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <rate/grid.hpp>
+#include <string>
+
+namespace rate::inspect {
+
+inline constexpr int exit_bad_input = 1;
+inline constexpr int exit_bad_usage = 2;
+
+// The rate file and the grid it is read with.
+struct InputOptions {
+    std::string file = "rateA.dat";
+    GridShape grid = fixed_shape;
+    // --grid was given; without it a fault description's rows and columns
+    // are the grid.
+    bool grid_given = false;
+    std::optional<std::string> fault;  // the fault description, F.toml
+
+    friend bool operator==(const InputOptions&, const InputOptions&) = default;
+};
+
+// FILE.
+void declare_file(CLI::App& command, InputOptions& input);
+// --grid; for a command that takes --fault, the description gives the grid
+// too, and the help says so.
+void declare_grid(CLI::App& command, InputOptions& input, bool with_fault);
+// --fault, with what the command takes from the description.
+CLI::Option* declare_fault(CLI::App& command, InputOptions& input, const char* help);
+// -o,--output, `output` holding its default (empty for one worked out later).
+CLI::Option* declare_output(CLI::App& command, std::string& output, const char* help);
+
+// Checks of option values, each naming what it needs in its refusal.
+extern const CLI::Validator positive_number;
+
+// "22x43" as rows and columns.
+std::string grid_text(GridShape grid);
+
+// Why OUT may not be written: it is FILE itself. `by_default`: OUT was not
+// named but worked out.
+std::optional<std::string> replaces_input(const InputOptions& input, const std::string& output,
+                                          bool by_default);
+
+}  // namespace rate::inspect

@@ -1,0 +1,148 @@
+#include "commands/export.hpp"
+
+#include <filesystem>
+#include <vector>
+
+#include "commands/delivery.hpp"
+#include "commands/inputs.hpp"
+#include "exports/fsp_export.hpp"
+#include "exports/netcdf_export.hpp"
+#include "exports/tidy_csv.hpp"
+#include "model/fault_quantities.hpp"
+
+namespace rate::inspect {
+
+namespace {
+
+struct FormatName {
+    const char* name;
+    ExportFormat format;
+    const char* extension;  // of the default OUT
+};
+constexpr FormatName formats[] = {
+    {"csv", ExportFormat::csv, ".csv"},
+    {"netcdf", ExportFormat::netcdf, ".nc"},
+    {"srf", ExportFormat::srf, ".srf"},
+    {"fsp", ExportFormat::fsp, ".fsp"},
+};
+
+const FormatName& name_of(ExportFormat format) {
+    for (const FormatName& f : formats) {
+        if (f.format == format) return f;
+    }
+    return formats[0];
+}
+
+const CLI::Validator format_form(
+    [](std::string& text) {
+        for (const FormatName& f : formats) {
+            if (text == f.name) return std::string();
+        }
+        return "needs one of csv, netcdf, srf, fsp, not '" + text + "'";
+    },
+    "");
+
+const CLI::Validator srf_version_form(
+    [](std::string& text) {
+        return text == "1.0" || text == "2.0" ? std::string()
+                                              : "needs 1.0 or 2.0, not '" + text + "'";
+    },
+    "");
+
+// The options for SRF alone.
+constexpr const char* srf_option_names[] = {"--one-component", "--srf-version", "--no-plane"};
+
+}  // namespace
+
+void declare(CLI::App& command, ExportOptions& options) {
+    declare_file(command, options.input);
+    command
+        .add_option_function<std::string>(
+            "--format",
+            [&options](const std::string& text) {
+                for (const FormatName& f : formats) {
+                    if (text == f.name) options.format = f.format;
+                }
+            },
+            "what to write")
+        ->type_name("csv|netcdf|srf|fsp")
+        ->required()
+        ->check(format_form);
+    declare_output(command, options.output,
+                   "where to write it, - for standard output; when not\n"
+                   "given, FILE's name without its folder and extension,\n"
+                   "with .csv, .nc, .srf or .fsp");
+    declare_fault(command, options.input,
+                  "the fault description (TOML): where the fault lies, its\n"
+                  "sample interval and rigidity");
+    declare_grid(command, options.input, true);
+    command.add_flag_callback(
+        "--one-component", [&options] { options.srf.slip = SrfSlip::one_component; },
+        "srf: one slip component per point, along its final\n"
+        "rake, as SW4, instaseis and SeisSol's\n"
+        "FaultPlane.from_srf read it");
+    command
+        .add_option_function<std::string>(
+            "--srf-version",
+            [&options](const std::string& text) {
+                options.srf.version = text == "1.0" ? SrfVersion::v1_0 : SrfVersion::v2_0;
+            },
+            "srf: 1.0 ends a point's first line after DT,\n"
+            "without VS and DEN, as instaseis reads it")
+        ->type_name("1.0|2.0")
+        ->default_str("2.0")
+        ->check(srf_version_form);
+    command.add_flag_callback(
+        "--no-plane", [&options] { options.srf.plane = false; },
+        "srf: leave out the optional PLANE block, as\n"
+        "SeisSol's rconv reads it");
+}
+
+std::optional<std::string> settle(ExportOptions& options, const CLI::App& command) {
+    const FormatName& format = name_of(options.format);
+    if (options.format != ExportFormat::srf) {
+        for (const char* name : srf_option_names) {
+            if (command.get_option(name)->count() > 0) {
+                return std::string(name) + ": only with --format srf, not " + format.name;
+            }
+        }
+    }
+    if ((options.format == ExportFormat::srf || options.format == ExportFormat::fsp) &&
+        !options.input.fault) {
+        return std::string("--format ") + format.name +
+               " needs --fault F.toml, the fault description that places each subfault";
+    }
+    const bool by_default = options.output.empty();
+    if (by_default) {
+        options.output =
+            std::filesystem::path(options.input.file).stem().string() + format.extension;
+    }
+    return replaces_input(options.input, options.output, by_default);
+}
+
+int run(ExportOptions options) {
+    const FaultLoad fault = load_fault(options.input, fault_quantities_needs);
+    if (fault.refused) return exit_bad_usage;
+    const std::optional<Grid> grid = load_grid(options.input);
+    if (!grid) return exit_bad_input;
+    const KinematicModel model = model_of(*grid, options.input, fault.description);
+    std::optional<FaultQuantities> quantities;
+    if (fault.description) quantities = fault_quantities(model);
+    const FaultQuantities* placed = quantities ? &*quantities : nullptr;
+
+    return deliver(options.output, [&](ReplacedFile& out) {
+        switch (options.format) {
+            case ExportFormat::csv:
+                return write_tidy_csv(model, placed, out);
+            case ExportFormat::netcdf:
+                return write_netcdf(model, placed, out);
+            case ExportFormat::srf:
+                return write_srf(model, *placed, options.srf, out);
+            case ExportFormat::fsp:
+                return write_fsp(model, *placed, out);
+        }
+        return Outcome::failed("no such format");
+    });
+}
+
+}  // namespace rate::inspect

@@ -1,0 +1,110 @@
+#include "commands/picture_options.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "commands/delivery.hpp"
+#include "commands/inputs.hpp"
+#include "figures/figure_canvas.hpp"
+#include "model/fault_quantities.hpp"
+
+namespace rate::inspect {
+
+namespace {
+
+struct Lent {
+    PictureFault fault;
+    std::vector<std::string> notes;
+    std::optional<FaultError> error;  // a key the picture cannot do without
+};
+
+Lent lend(const FaultDescription& d, Picture kind) {
+    Lent lent;
+    if (kind == Picture::moment_rate) {
+        lent.error = require(d, Needs{.times = true, .moment = true});
+        if (!lent.error) {
+            lent.fault.sample_interval_s = d.sample_interval_s;
+            lent.fault.moment = moment_terms_of(d);
+        }
+        return lent;
+    }
+    if (const auto missing = require(d, Needs{.plane = true})) {
+        lent.notes.push_back(missing->message + "; the maps show W and L, not km");
+    } else {
+        lent.fault.geometry = d.geometry();
+        lent.fault.hypocentre = SubfaultIndex{d.hypocentre_w.value(), d.hypocentre_l.value()};
+    }
+    if (const auto missing = require(d, Needs{.times = true})) {
+        lent.notes.push_back(missing->message + (kind == Picture::snapshots
+                                                     ? "; the panels show no times"
+                                                     : "; no rupture-onset contours"));
+    } else {
+        lent.fault.sample_interval_s = d.sample_interval_s;
+    }
+    return lent;
+}
+
+}  // namespace
+
+void declare_picture(CLI::App& command, PictureOptions& picture) {
+    declare_file(command, picture.input);
+    declare_output(command, picture.output,
+                   "where to write it: .svg, .pdf or .png chooses the\n"
+                   "format; - for standard output");
+    declare_grid(command, picture.input, true);
+    declare_fault(command, picture.input,
+                  "the fault description (TOML): axes in km, depth,\n"
+                  "strike, the hypocentre, times, the moment");
+    command
+        .add_option("--format", picture.format_name,
+                    "svg, pdf or png: the format of standard output;\n"
+                    "a file's extension must agree with it")
+        ->type_name("F")
+        ->check(CLI::IsMember({"svg", "pdf", "png"}).description(""));
+}
+
+std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::App& command) {
+    const bool by_default = command.get_option("--output")->count() == 0;
+    // Said before the extension: it is the graver mistake.
+    if (auto why = replaces_input(picture.input, picture.output, by_default)) return why;
+    const std::optional<FigureFormat> named =
+        picture.format_name.empty() ? std::nullopt : figure_format_for("." + picture.format_name);
+    if (picture.output == "-") {
+        picture.format = named.value_or(FigureFormat::svg);
+    } else if (const std::optional<FigureFormat> by_name = figure_format_for(picture.output)) {
+        if (named && *named != *by_name) {
+            return "--format: " + picture.format_name + " disagrees with --output '" +
+                   picture.output + "'";
+        }
+        picture.format = *by_name;
+    } else {
+        return "--output: '" + picture.output +
+               "' needs the extension .svg, .pdf or .png, which chooses the format";
+    }
+    return std::nullopt;
+}
+
+int draw_picture(PictureOptions picture, Picture kind, const Drawing& draw) {
+    const FaultLoad loaded = load_fault(picture.input, {});
+    if (loaded.refused) return exit_bad_usage;
+    PictureFault fault;
+    if (loaded.description) {
+        Lent lent = lend(*loaded.description, kind);
+        if (lent.error) {
+            report(lent.error->message);
+            return exit_bad_usage;
+        }
+        for (const std::string& note : lent.notes)
+            report(note);
+        fault = std::move(lent.fault);
+    }
+    const std::optional<Grid> grid = load_grid(picture.input);
+    if (!grid) return exit_bad_input;
+    const KinematicModel model = model_of(*grid, picture.input, loaded.description);
+    const int status = deliver(
+        picture.output, [&](ReplacedFile& out) { return draw(model, fault, picture.format, out); });
+    release_font_caches();  // the process ends next
+    return status;
+}
+
+}  // namespace rate::inspect

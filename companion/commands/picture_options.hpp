@@ -1,0 +1,57 @@
+#pragma once
+// What the three pictures share: FILE, -o, --grid, --fault, --format, and
+// drawing the model's picture into OUT. A picture's format is its OUT's
+// extension (.svg, .pdf, .png); any other is refused before anything is
+// read. Standard output (-o -) has no extension: it takes --format, SVG
+// when not given.
+//
+// What a description lends a picture, and what happens without it:
+//
+//     positions (geometry, hypocentre)   axes in km, depth, strike, the star;
+//                                        without: W and L numbers, and a note
+//     times (sample interval)            panels' times, onset contours;
+//                                        without: neither, and a note
+//     moment and times                   moment-rate cannot do without: exit 2
+//
+// A note is the description's own message and what the picture leaves out,
+// one line on standard error; the run still succeeds.
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <optional>
+#include <rate/byte_sink.hpp>
+#include <string>
+
+#include "commands/common_options.hpp"
+#include "figures/figure_format.hpp"
+#include "figures/picture_inputs.hpp"
+#include "model/kinematic_model.hpp"
+#include "model/outcome.hpp"
+
+namespace rate::inspect {
+
+enum class Picture { snapshots, final_slip, moment_rate };
+
+struct PictureOptions {
+    explicit PictureOptions(std::string default_output) : output(std::move(default_output)) {}
+
+    InputOptions input;
+    std::string output;
+    FigureFormat format = FigureFormat::svg;  // settled from OUT and --format
+    std::string format_name;                  // --format's word, when given
+
+    friend bool operator==(const PictureOptions&, const PictureOptions&) = default;
+};
+
+void declare_picture(CLI::App& command, PictureOptions& picture);
+std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::App& command);
+
+// The picture drawn of what a model is.
+using Drawing = std::function<Outcome(const KinematicModel& model, const PictureFault& fault,
+                                      FigureFormat format, ByteSink& sink)>;
+
+// Reads the description and the rate file, and delivers `draw`'s picture to
+// OUT; the exit status.
+int draw_picture(PictureOptions picture, Picture kind, const Drawing& draw);
+
+}  // namespace rate::inspect

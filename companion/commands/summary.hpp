@@ -1,0 +1,38 @@
+#pragma once
+// rate-inspect summary [FILE] [--grid ROWSxCOLUMNS] [--csv]
+//                      [--rigidity PA --area M2 | --fault F.toml]:
+// per window the peak slip, the mean rake and the sum of slip, then the
+// totals; with the rock and the subfaults' size, the moments.
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+#include "commands/common_options.hpp"
+
+namespace rate::inspect {
+
+struct SummaryOptions {
+    static constexpr const char* name = "summary";
+    static constexpr const char* description =
+        "per window: the peak slip of that window and its W and L, the\n"
+        "slip-weighted mean rake and the sum of slip; then the totals and the\n"
+        "peak final slip (the length of each subfault's summed components).\n"
+        "With --fault also each window's time, moment, moment rate and\n"
+        "cumulative moment (rigidity by depth), M0, Mw, the moment of the final\n"
+        "slip and the peak moment rate with its time";
+
+    InputOptions input;
+    bool csv = false;
+    // A one-layer fault: given together, and not with --fault.
+    std::optional<double> rigidity_pa;
+    std::optional<double> area_m2;
+
+    friend bool operator==(const SummaryOptions&, const SummaryOptions&) = default;
+};
+
+void declare(CLI::App& command, SummaryOptions& options);
+std::optional<std::string> settle(SummaryOptions& options, const CLI::App& command);
+int run(SummaryOptions options);
+
+}  // namespace rate::inspect
