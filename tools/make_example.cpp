@@ -2,13 +2,16 @@
 // spreads over the fault at a constant speed, each subfault slipping for a
 // few time windows with a smoothly varying rake.
 //
-//     make_example [--rows N] [--cols N] [--crlf] [--style e|f|d|repeat|null] > rateA.dat
+//     make_example [--rows N] [--cols N] [--crlf] [--style e|f|d|repeat|null]
+//                  [--rake DEG] > rateA.dat
 //
 // Every style writes the same values: e (E format, ten to a line, the
 // default), f (fixed point, digits enough to read back the same double),
 // d (D exponents, six and four to a line), repeat (runs of equal values as
 // r*value), null (zeros as nulls). Converting any of them gives the same
 // output, which makes them a check of the reader as much as an example.
+// --rake makes every subfault slip along one rake instead (90 a thrust,
+// -90 a normal fault, 0 and 180 strike slip), for checks of directions.
 
 #include <cmath>
 #include <cstdio>
@@ -24,6 +27,8 @@ struct Options {
     int cols = 43;
     bool crlf = false;
     std::string style = "e";
+    bool fixed_rake = false;
+    double rake = 0.0;  // deg, when fixed
 };
 
 constexpr int samples = 49;
@@ -48,6 +53,7 @@ double final_slip(const Options& o, int w, int l) {
 }
 
 double rake_deg(const Options& o, int w, int l) {
+    if (o.fixed_rake) return o.rake;
     return 65.0 + 40.0 * std::sin(l * 43.0 / o.cols / 7.0) - 1.2 * (w * 22.0 / o.rows - 11.0);
 }
 
@@ -162,10 +168,13 @@ int main(int argc, char** argv) {
             o.crlf = true;
         } else if (a == "--style" && i + 1 < argc) {
             o.style = argv[++i];
+        } else if (a == "--rake" && i + 1 < argc) {
+            o.fixed_rake = true;
+            o.rake = std::atof(argv[++i]);
         } else {
             std::fprintf(stderr,
                          "usage: make_example [--rows N] [--cols N] [--crlf] "
-                         "[--style e|f|d|repeat|null]\n");
+                         "[--style e|f|d|repeat|null] [--rake DEG]\n");
             return 2;
         }
     }

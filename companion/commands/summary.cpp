@@ -58,22 +58,22 @@ int run(SummaryOptions options) {
     std::optional<SummaryMoments> moments;
     if (options.rigidity_pa && options.area_m2) {
         // No sample interval: the times and rates stay NaN, and unshown.
-        moments = SummaryMoments{
-            moment_series(
-                model,
-                uniform_moment_terms(*options.rigidity_pa, *options.area_m2, model.shape().nw),
-                NAN),
-            false,
-            "rigidity " + format("%g", *options.rigidity_pa) + " Pa, subfault area " +
-                format("%g", *options.area_m2) + " m2"};
+        const MomentTerms terms =
+            uniform_moment_terms(*options.rigidity_pa, *options.area_m2, model.shape().nw);
+        moments = SummaryMoments{moment_series(model, terms, NAN), false,
+                                 "rigidity " + format("%g", *options.rigidity_pa) +
+                                     " Pa, subfault area " + format("%g", *options.area_m2) + " m2",
+                                 moment_weighted_rake(model, terms)};
     } else if (fault.description) {
-        moments = SummaryMoments{moment_series(model, moment_terms_of(model.fault),
-                                               model.fault.sample_interval_s.value()),
-                                 true, "rigidity and subfault size of " + model.fault.source};
+        const MomentTerms terms = moment_terms_of(model.fault);
+        moments = SummaryMoments{moment_series(model, terms, model.fault.sample_interval_s.value()),
+                                 true, "rigidity and subfault size of " + model.fault.source,
+                                 moment_weighted_rake(model, terms)};
     }
     const std::vector<WindowStats> stats = window_stats(model);
     if (options.csv) return deliver_text("-", summary_csv(stats, moments));
-    return deliver_text("-", summary_text(stats, moments, peak_final_slip(model)));
+    return deliver_text("-", summary_text(stats, total_stats(stats, model.rake1(1, 1)), moments,
+                                          peak_final_slip(model)));
 }
 
 }  // namespace rate::inspect

@@ -62,6 +62,7 @@ bool write_model(const KinematicModel& model, const FaultQuantities& fault, Expo
     const FaultPlane plane = fault_plane(d);
     const double dt = d.sample_interval_s.value();
     const auto ntw = static_cast<double>(model.windows());
+    const SlipDirections directions(model, &fault.moment_terms);
 
     const bool header =
         comment(out,
@@ -80,7 +81,7 @@ bool write_model(const KinematicModel& model, const FaultQuantities& fault, Expo
         header_line(out, "% Mech :",
                     {{"STRK", g.strike_deg, ""},
                      {"DIP", g.dip_deg, ""},
-                     {"RAKE", moment_weighted_rake(model, fault.moment_terms), ""},
+                     {"RAKE", directions.mean_rake_deg(), ""},
                      {"Htop", g.top_depth_km, "km"}}) &&
         header_line(out, "% Rupt :",
                     {{"HypX", plane.hypocentre_along_strike_km, "km"},
@@ -130,14 +131,14 @@ bool write_model(const KinematicModel& model, const FaultQuantities& fault, Expo
     for (std::int32_t iw = 1; iw <= g.grid.nw; ++iw) {
         for (std::int32_t il = 1; il <= g.grid.nl; ++il) {
             const SubfaultPosition& p = fault.position(il, iw);
-            const FinalSlip final = final_slip(model, il, iw);
             out.number(p.latitude_deg);
             for (double v :
-                 {p.longitude_deg, p.east_km, p.north_km, p.depth_km, final.slip_m, final.rake_deg})
+                 {p.longitude_deg, p.east_km, p.north_km, p.depth_km,
+                  directions.final_field().slip.at(il, iw), directions.final_rake_deg(il, iw)})
                 out.field(v);
             for (std::int32_t n = 1; n <= model.windows(); ++n) {
                 out.field(window_slip_m(model, n, il, iw));
-                out.field(table_rake_deg(model, n, il, iw));
+                out.field(directions.window_rake_deg(n, il, iw));
             }
             if (!out.end_line()) return false;
         }

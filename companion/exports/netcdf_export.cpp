@@ -168,8 +168,9 @@ FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fa
     const int slip = nc.variable("slip", NC_DOUBLE, cube, "m", "slip of the time window");
     const int rake = nc.variable("rake", NC_DOUBLE, cube, "degree", "rake of the time window");
     nc.text(rake, "comment",
-            "as in the converter's tables: 35 + atan(u125 / u35), 90 where u35 is 0, "
-            "within [-55, 125]");
+            "the direction of the window's slip, 35 + atan2(u125, u35) in (-180, 180]; where "
+            "the window does not slip, the subfault's final rake, and where the subfault never "
+            "slips, the model's mean rake");
     const int u35 =
         nc.variable("u35", NC_DOUBLE, cube, "m", "slip component along rake 35 degrees");
     const int u125 =
@@ -178,6 +179,7 @@ FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fa
                                            "final slip, the length of the summed components");
     const int final_rake_var = nc.variable("final_rake", NC_DOUBLE, plane, "degree",
                                            "final rake, 35 + atan2(U125, U35) in (-180, 180]");
+    nc.text(final_rake_var, "comment", "where the subfault never slips, the model's mean rake");
     int time = -1, moment_rate_var = -1, depth = -1, latitude = -1, longitude = -1;
     if (fault != nullptr) {
         time = nc.variable("time", NC_DOUBLE, {window_dim}, "s",
@@ -217,13 +219,14 @@ FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fa
             nc.put(var, {n, 0, 0}, {1, nw, nl}, buf.data());
         }
     };
+    const SlipDirections directions(model, fault != nullptr ? &fault->moment_terms : nullptr);
     for (std::int32_t window = 1; window <= model.windows(); ++window) {
         const auto n = static_cast<std::size_t>(window - 1);
         put_plane(slip, n, [&](std::int32_t il, std::int32_t iw) {
             return window_slip_m(model, window, il, iw);
         });
         put_plane(rake, n, [&](std::int32_t il, std::int32_t iw) {
-            return table_rake_deg(model, window, il, iw);
+            return directions.window_rake_deg(window, il, iw);
         });
         put_plane(u35, n, [&](std::int32_t il, std::int32_t iw) {
             return component_slip(model, window, il, iw).u1_m;
@@ -232,7 +235,7 @@ FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fa
             return component_slip(model, window, il, iw).u2_m;
         });
     }
-    const SlipRakeField finals = final_slip_field(model);
+    const SlipRakeField& finals = directions.final_field();
     put_plane(final_slip_var, SIZE_MAX,
               [&](std::int32_t il, std::int32_t iw) { return finals.slip.at(il, iw); });
     put_plane(final_rake_var, SIZE_MAX,

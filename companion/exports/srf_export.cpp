@@ -40,9 +40,10 @@ PointSlip as_read(const KinematicModel& model, std::int32_t il, std::int32_t iw,
     return p;
 }
 
-PointSlip along_final_rake(const KinematicModel& model, std::int32_t il, std::int32_t iw,
-                           double dt) {
-    const FinalSlip final = final_slip(model, il, iw);
+PointSlip along_final_rake(const KinematicModel& model, const SlipDirections& directions,
+                           std::int32_t il, std::int32_t iw, double dt) {
+    const FinalSlip final{directions.final_field().slip.at(il, iw),
+                          directions.final_rake_deg(il, iw)};
     PointSlip p{final.rake_deg, final.slip_m * cm_per_m, 0.0, {}, {}};
     // The rake as written, so that a reader projecting back finds the same
     // direction; sind and cosd are exact at multiples of 90 degrees.
@@ -93,6 +94,7 @@ bool write_points(const KinematicModel& model, const FaultQuantities& fault,
     const FaultPlane plane = fault_plane(d);
     const double dt = d.sample_interval_s.value();
     const double tinit = window_time_s(model, 1, dt);
+    const SlipDirections directions(model, &fault.moment_terms);
     const double area_cm2 = fault.moment_terms.area_m2 * cm2_per_m2;
 
     const bool version_2 = layout.version == SrfVersion::v2_0;
@@ -139,7 +141,7 @@ bool write_points(const KinematicModel& model, const FaultQuantities& fault,
 
             const PointSlip s = layout.slip == SrfSlip::two_components
                                     ? as_read(model, il, iw, dt)
-                                    : along_final_rake(model, il, iw, dt);
+                                    : along_final_rake(model, directions, il, iw, dt);
             out.number(s.rake_deg);
             out.field(s.slip1_cm);
             out.field(count_of(s.sr1));

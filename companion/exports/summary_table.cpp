@@ -80,7 +80,7 @@ bool timed(const std::optional<SummaryMoments>& m) {
 
 }  // namespace
 
-std::string summary_text(const std::vector<WindowStats>& stats,
+std::string summary_text(const std::vector<WindowStats>& stats, const WindowStats& total,
                          const std::optional<SummaryMoments>& moments, const FinalPeak& final) {
     std::string out = "window  peak slip (m)    W   L  mean rake (deg)  sum of slip (m)";
     if (timed(moments)) out += "  time (s)";
@@ -89,7 +89,6 @@ std::string summary_text(const std::vector<WindowStats>& stats,
     out += '\n';
     for (std::size_t n = 0; n < stats.size(); ++n)
         out += row_text(stats[n], moment_row(moments, n), timed(moments));
-    const WindowStats total = total_stats(stats);
     out += row_text(total, total_row(moments), timed(moments));
     if (total.peak.window != 0) {
         append(out, "peak slip of one window %.5f m in window %d at W%d L%d\n", total.peak.slip,
@@ -105,6 +104,7 @@ std::string summary_text(const std::vector<WindowStats>& stats,
                figure("%.2f", magnitude_or_nan(s.total_nm), "-").c_str());
         append(out, "moment of the final slip %.6e N m, Mw %s\n", s.final_slip_moment_nm,
                figure("%.2f", magnitude_or_nan(s.final_slip_moment_nm), "-").c_str());
+        append(out, "moment-weighted mean rake %.5f deg\n", moments->mean_rake_deg);
         const MomentRatePeak peak = peak_moment_rate(s);
         if (moments->timed && peak.window != 0) {
             append(out, "peak moment rate %.6e N m/s in window %d at %g s\n", peak.rate_nm_s,

@@ -33,10 +33,12 @@ struct SummaryMoments {
     // What the moments rest on, for the total's line: "rigidity 3e+10 Pa,
     // subfault area 4e+06 m2", "fault.toml".
     std::string basis;
+    double mean_rake_deg;  // moment-weighted
 };
 
-// `final` adds the peak final slip to the text form.
-std::string summary_text(const std::vector<WindowStats>& stats,
+// `total` is total_stats() of `stats`; `final` adds the peak final slip to
+// the text form.
+std::string summary_text(const std::vector<WindowStats>& stats, const WindowStats& total,
                          const std::optional<SummaryMoments>& moments, const FinalPeak& final);
 std::string summary_csv(const std::vector<WindowStats>& stats,
                         const std::optional<SummaryMoments>& moments);

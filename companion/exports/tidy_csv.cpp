@@ -76,6 +76,7 @@ Outcome write_tidy_csv(const KinematicModel& model, const FaultQuantities* fault
     const std::vector<std::string> positions =
         fault != nullptr ? position_fields(*fault) : std::vector<std::string>{};
     const GridShape shape = model.shape();
+    const SlipDirections directions(model, fault != nullptr ? &fault->moment_terms : nullptr);
     for (std::int32_t n = 1; n <= model.windows(); ++n) {
         for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
             for (std::int32_t il = 1; il <= shape.nl; ++il) {
@@ -85,7 +86,7 @@ Outcome write_tidy_csv(const KinematicModel& model, const FaultQuantities* fault
                 out.field(iw);
                 out.field(il);
                 out.field(slip);
-                out.field(table_rake_deg(model, n, il, iw));
+                out.field(directions.window_rake_deg(n, il, iw));
                 out.field(u.u1_m);
                 out.field(u.u2_m);
                 if (fault != nullptr) {

@@ -4,13 +4,14 @@
 
 namespace rate::inspect {
 
-SlipRakeField window_field(const KinematicModel& model, std::int32_t window) {
+SlipRakeField window_field(const KinematicModel& model, const SlipDirections& directions,
+                           std::int32_t window) {
     const GridShape shape = model.shape();
     SlipRakeField field{SubfaultField::zeros(shape), SubfaultField::zeros(shape)};
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
         for (std::int32_t il = 1; il <= shape.nl; ++il) {
             field.slip.at(il, iw) = window_slip_m(model, window, il, iw);
-            field.rake.at(il, iw) = table_rake_deg(model, window, il, iw);
+            field.rake.at(il, iw) = directions.window_rake_deg(window, il, iw);
         }
     }
     return field;
@@ -22,16 +23,17 @@ SnapshotsInput snapshots_input(const KinematicModel& model, const PictureFault& 
                                std::optional<double> final_max_m) {
     SnapshotsInput input;
     input.title = model.name;
+    const SlipDirections directions(model, fault.moment ? &*fault.moment : nullptr);
     std::vector<bool> slips;
     for (std::int32_t n = 1; n <= model.windows(); ++n) {
-        input.windows.push_back(window_field(model, n));
+        input.windows.push_back(window_field(model, directions, n));
         bool any = false;
         // NaN too: a value that is not finite is shown, never left out.
         for (double v : input.windows.back().slip.values)
             any = any || v != 0.0;
         slips.push_back(any);
     }
-    input.final_slip = final_slip_field(model);
+    input.final_slip = directions.final_field();
     input.selection = selection ? *selection : default_window_selection(slips);
     input.geometry = fault.geometry;
     input.hypocentre = fault.hypocentre;
@@ -45,7 +47,7 @@ FinalSlipInput final_slip_input(const KinematicModel& model, const PictureFault&
                                 std::optional<double> max_m) {
     FinalSlipInput input;
     input.title = model.name;
-    input.final_slip = final_slip_field(model);
+    input.final_slip = SlipDirections(model, fault.moment ? &*fault.moment : nullptr).final_field();
     if (fault.sample_interval_s)
         input.onset_s = rupture_onset_field(model, *fault.sample_interval_s);
     input.geometry = fault.geometry;

@@ -26,8 +26,9 @@ struct PictureFault {
     std::optional<MomentTerms> moment;        // with the interval: the moment rate
 };
 
-// One window's slip and rake, as the pictures show them.
-SlipRakeField window_field(const KinematicModel& model, std::int32_t window);
+// One window's slip and the direction of each subfault's slip.
+SlipRakeField window_field(const KinematicModel& model, const SlipDirections& directions,
+                           std::int32_t window);
 
 // Without a choice of windows: from window 1 to the last in which anything
 // slips (or is not finite, which the picture marks).

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <rate/slip_rake.hpp>
 
 namespace rate::inspect {
 
@@ -19,15 +18,6 @@ double window_slip_m(const KinematicModel& model, std::int32_t window, std::int3
     return std::sqrt(u.u1_m * u.u1_m + u.u2_m * u.u2_m);
 }
 
-double table_rake_deg(const KinematicModel& model, std::int32_t window, std::int32_t il,
-                      std::int32_t iw) noexcept {
-    static const double pi = compute_pi();
-    // Twice the component is the rate file's sample, of which the tables'
-    // quotient is taken.
-    const ComponentSlip u = component_slip(model, window, il, iw);
-    return rake_of(2.0 * u.u1_m, 2.0 * u.u2_m, pi);
-}
-
 double direction_of(double rake1_deg, double u1, double u2) noexcept {
     double rake = rake1_deg + std::atan2(u2, u1) * 180.0 / std::numbers::pi;
     if (!std::isfinite(rake)) return rake;
@@ -39,6 +29,15 @@ double direction_of(double rake1_deg, double u1, double u2) noexcept {
     while (rake <= -180.0)
         rake += 360.0;
     return rake;
+}
+
+ComponentSlip turned_to(const KinematicModel& model, std::int32_t il, std::int32_t iw,
+                        ComponentSlip u, double frame_deg) noexcept {
+    const double turn_deg = model.rake1(il, iw) - frame_deg;
+    if (turn_deg == 0.0) return u;
+    const double c = GeographicLib::Math::cosd(turn_deg);
+    const double s = GeographicLib::Math::sind(turn_deg);
+    return {u.u1_m * c - u.u2_m * s, u.u1_m * s + u.u2_m * c};
 }
 
 double window_time_s(const KinematicModel& model, std::int32_t window,
@@ -180,28 +179,65 @@ double final_slip_moment(const KinematicModel& model, const MomentTerms& terms) 
     });
 }
 
-double moment_weighted_rake(const KinematicModel& model, const MomentTerms& terms) noexcept {
+namespace {
+
+// The direction of the final slip vectors summed, each times its row's
+// weight, in the components' frame of W1 L1.
+template <class WeightOfRow>
+double weighted_rake(const KinematicModel& model, WeightOfRow weight_of_row) noexcept {
     const GridShape shape = model.shape();
-    // Summed in the components' frame of W1 L1: a subfault whose component 1
-    // points elsewhere is turned into that frame first.
     const double frame_deg = model.rake1(1, 1);
     double m1 = 0.0;
     double m2 = 0.0;
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-        const double mu = terms.rigidity_pa[static_cast<std::size_t>(iw - 1)];
+        const double weight = weight_of_row(iw);
         for (std::int32_t il = 1; il <= shape.nl; ++il) {
-            ComponentSlip u = total_component_slip(model, il, iw);
-            const double turn_deg = model.rake1(il, iw) - frame_deg;
-            if (turn_deg != 0.0) {
-                const double c = GeographicLib::Math::cosd(turn_deg);
-                const double s = GeographicLib::Math::sind(turn_deg);
-                u = {u.u1_m * c - u.u2_m * s, u.u1_m * s + u.u2_m * c};
-            }
-            m1 += subfault_moment(mu, terms.area_m2, u.u1_m);
-            m2 += subfault_moment(mu, terms.area_m2, u.u2_m);
+            const ComponentSlip u =
+                turned_to(model, il, iw, total_component_slip(model, il, iw), frame_deg);
+            // A value that is not finite has no direction to lend the mean.
+            if (!std::isfinite(u.u1_m) || !std::isfinite(u.u2_m)) continue;
+            m1 += weight * u.u1_m;
+            m2 += weight * u.u2_m;
         }
     }
     return direction_of(frame_deg, m1, m2);
+}
+
+}  // namespace
+
+double moment_weighted_rake(const KinematicModel& model, const MomentTerms& terms) noexcept {
+    return weighted_rake(model, [&](std::int32_t iw) {
+        return subfault_moment(terms.rigidity_pa[static_cast<std::size_t>(iw - 1)], terms.area_m2,
+                               1.0);
+    });
+}
+
+double slip_weighted_rake(const KinematicModel& model) noexcept {
+    return weighted_rake(model, [](std::int32_t) { return 1.0; });
+}
+
+SlipDirections::SlipDirections(const KinematicModel& model, const MomentTerms* terms)
+    : model_(model),
+      final_(final_slip_field(model)),
+      mean_rake_deg_(terms != nullptr ? moment_weighted_rake(model, *terms)
+                                      : slip_weighted_rake(model)) {
+    for (std::int32_t iw = 1; iw <= model.shape().nw; ++iw) {
+        for (std::int32_t il = 1; il <= model.shape().nl; ++il) {
+            const ComponentSlip total = total_component_slip(model, il, iw);
+            if (total.u1_m == 0.0 && total.u2_m == 0.0) final_.rake.at(il, iw) = mean_rake_deg_;
+        }
+    }
+}
+
+double SlipDirections::window_rake_deg(std::int32_t window, std::int32_t il,
+                                       std::int32_t iw) const noexcept {
+    const ComponentSlip u = component_slip(model_, window, il, iw);
+    if (u.u1_m == 0.0 && u.u2_m == 0.0) return final_rake_deg(il, iw);
+    return direction_of(model_.rake1(il, iw), u.u1_m, u.u2_m);
+}
+
+double SlipDirections::final_rake_deg(std::int32_t il, std::int32_t iw) const noexcept {
+    return final_.rake.at(il, iw);
 }
 
 double moment_rate(double window_moment_nm, double sample_interval_s) noexcept {

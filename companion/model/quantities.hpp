@@ -47,16 +47,16 @@ ComponentSlip component_slip(const KinematicModel& model, std::int32_t window, s
 double window_slip_m(const KinematicModel& model, std::int32_t window, std::int32_t il,
                      std::int32_t iw) noexcept;
 
-// The rake the converter's tables give a window of a rate file's model
-// (component 1 along 35 degrees): atan(u2 / u1), 90 where u1 is 0, within
-// [-55, 125], so a slip pointing backwards reads as one pointing forwards.
-double table_rake_deg(const KinematicModel& model, std::int32_t window, std::int32_t il,
-                      std::int32_t iw) noexcept;
-
 // rake1 + atan2(u2, u1) in degrees, brought into (-180, 180]:
 //
 //     rake1 35: u1 u2 -> 80 (the tables' 80 too)    -u1 -u2 -> -100 (the tables' 80)
 double direction_of(double rake1_deg, double u1, double u2) noexcept;
+
+// `u`, components of subfault (il, iw), as components along `frame_deg` and
+// 90 degrees on: what adds slips of subfaults whose components point
+// differently. Unchanged (to the bit) when they already point that way.
+ComponentSlip turned_to(const KinematicModel& model, std::int32_t il, std::int32_t iw,
+                        ComponentSlip u, double frame_deg) noexcept;
 
 // start + n * sample interval: the end of window n.
 double window_time_s(const KinematicModel& model, std::int32_t window,
@@ -122,6 +122,37 @@ double final_slip_moment(const KinematicModel& model, const MomentTerms& terms) 
 // the final slip's, weighting windows or final slips gives the same rake. In
 // (-180, 180]; rake1 of W1 L1 when nothing slips.
 double moment_weighted_rake(const KinematicModel& model, const MomentTerms& terms) noexcept;
+// The same with every subfault weighted alike: the mean of a model whose
+// rock is not known.
+double slip_weighted_rake(const KinematicModel& model) noexcept;
+
+// The rakes the companion shows and exports, all of them directions of a
+// slip vector. Where a window of a subfault slips, the direction of that
+// slip; where it does not, its rake is no direction of its own, and the
+// subfault's final rake stands in; where the subfault never slips, the
+// model's mean rake (moment-weighted when the rock is known). Computed once
+// per model.
+//
+//     window 3 slips (0, -1) along rake1 35     -> -55
+//     window 4 slips nothing, final rake 80     -> 80
+//     a subfault that never slips, mean 91.3    -> 91.3 in every window
+class SlipDirections {
+public:
+    // `terms` weighs the mean rake; without them every subfault weighs alike.
+    SlipDirections(const KinematicModel& model, const MomentTerms* terms);
+
+    [[nodiscard]] double window_rake_deg(std::int32_t window, std::int32_t il,
+                                         std::int32_t iw) const noexcept;
+    [[nodiscard]] double final_rake_deg(std::int32_t il, std::int32_t iw) const noexcept;
+    [[nodiscard]] double mean_rake_deg() const noexcept { return mean_rake_deg_; }
+    // Final slip and the final rake shown.
+    [[nodiscard]] const SlipRakeField& final_field() const noexcept { return final_; }
+
+private:
+    const KinematicModel& model_;
+    SlipRakeField final_;
+    double mean_rake_deg_;
+};
 double moment_rate(double window_moment_nm, double sample_interval_s) noexcept;
 // Moment released up to and including each window.
 std::vector<double> cumulative_moment(const std::vector<double>& window_moments);

@@ -22,6 +22,12 @@ Peak peak_of(GridShape shape, std::int32_t window, SlipAt slip_at) {
     return peak;
 }
 
+// NaN where nothing slips: slip that cancels out still has a direction.
+double mean_direction(double frame_deg, ComponentSlip vector, double slip_sum) {
+    if (!(slip_sum != 0.0)) return std::numeric_limits<double>::quiet_NaN();
+    return direction_of(frame_deg, vector.u1_m, vector.u2_m);
+}
+
 Peak peak_of_window(const KinematicModel& model, std::int32_t window) {
     return peak_of(model.shape(), window, [&](std::int32_t il, std::int32_t iw) {
         return window_slip_m(model, window, il, iw);
@@ -55,33 +61,34 @@ std::vector<WindowStats> window_stats(const KinematicModel& model) {
     std::vector<WindowStats> stats;
     stats.reserve(static_cast<std::size_t>(model.windows()));
     const GridShape shape = model.shape();
+    const double frame_deg = model.rake1(1, 1);
     for (std::int32_t n = 1; n <= model.windows(); ++n) {
         double sum = 0.0;
-        double weighted_rake = 0.0;
+        ComponentSlip vector{0.0, 0.0};
         for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
             for (std::int32_t il = 1; il <= shape.nl; ++il) {
-                const double slip = window_slip_m(model, n, il, iw);
-                sum += slip;
-                weighted_rake += slip * table_rake_deg(model, n, il, iw);
+                sum += window_slip_m(model, n, il, iw);
+                const ComponentSlip u =
+                    turned_to(model, il, iw, component_slip(model, n, il, iw), frame_deg);
+                vector.u1_m += u.u1_m;
+                vector.u2_m += u.u2_m;
             }
         }
-        const double mean_rake =
-            sum != 0.0 ? weighted_rake / sum : std::numeric_limits<double>::quiet_NaN();
-        stats.push_back({n, peak_of_window(model, n), mean_rake, sum});
+        stats.push_back({n, peak_of_window(model, n), mean_direction(frame_deg, vector, sum), sum,
+                         vector.u1_m, vector.u2_m});
     }
     return stats;
 }
 
-WindowStats total_stats(const std::vector<WindowStats>& stats) {
-    WindowStats total{0, {}, 0.0, 0.0};
-    double weighted_rake = 0.0;
+WindowStats total_stats(const std::vector<WindowStats>& stats, double frame_deg) {
+    WindowStats total{0, {}, 0.0, 0.0, 0.0, 0.0};
     for (const WindowStats& w : stats) {
         if (w.peak.slip > total.peak.slip) total.peak = w.peak;
         total.slip_sum += w.slip_sum;
-        if (w.slip_sum != 0.0) weighted_rake += w.mean_rake * w.slip_sum;
+        total.sum1_m += w.sum1_m;
+        total.sum2_m += w.sum2_m;
     }
-    total.mean_rake = total.slip_sum != 0.0 ? weighted_rake / total.slip_sum
-                                            : std::numeric_limits<double>::quiet_NaN();
+    total.mean_rake = mean_direction(frame_deg, {total.sum1_m, total.sum2_m}, total.slip_sum);
     return total;
 }
 

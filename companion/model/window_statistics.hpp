@@ -21,10 +21,14 @@ struct Peak {
 struct WindowStats {
     std::int32_t window;
     Peak peak;
-    // sum(slip * rake) / sum(slip) over the grid, with the tables' rakes;
-    // NaN when no subfault slips.
+    // The direction of the window's slip vectors summed: the mean of their
+    // directions as vectors, each weighted by its slip, so that 179 and -179
+    // average to 180; NaN when no subfault slips.
     double mean_rake;
     double slip_sum;  // metres, over every subfault
+    // The summed slip vector, in the components' frame of W1 L1 (m).
+    double sum1_m;
+    double sum2_m;
 };
 
 // The peak of one field of slips, labelled `window`; window 0 when every
@@ -41,8 +45,9 @@ FinalPeak peak_final_slip(const KinematicModel& model);
 
 std::vector<WindowStats> window_stats(const KinematicModel& model);
 
-// All windows together, as window 0: the peak over every window, the mean
-// rake weighted by all slip, the sum of all slip.
-WindowStats total_stats(const std::vector<WindowStats>& stats);
+// All windows together, as window 0: the peak over every window, the
+// direction of all their slip vectors summed, the sum of all slip.
+// `frame_deg` is rake1 of W1 L1, the frame of the sums.
+WindowStats total_stats(const std::vector<WindowStats>& stats, double frame_deg);
 
 }  // namespace rate::inspect

@@ -15,9 +15,10 @@ namespace {
 using rate::testing::run_program;
 using rate::testing::TempDir;
 
-// Window 1: W1 L1 slips 1 m at rake 35 (s35 2, s125 0) and W2 L3 slips 3 m
-// at rake 90 (s35 0, s125 6): peak 3 at W2 L3, mean rake (35 + 270) / 4 =
-// 76.25, sum 4. Window 2: W22 L43 slips 2.5 m at rake 88.1301024 (3, 4).
+// Window 1: W1 L1 slips 1 m along 35 (s35 2, s125 0) and W2 L3 3 m along
+// 125 (s35 0, s125 6; the tables say 90): peak 3 at W2 L3, sum 4, and the
+// mean rake the direction of the summed slip (1, 3), 35 + atan2(3, 1) =
+// 106.56505. Window 2: W22 L43 slips 2.5 m at rake 88.1301024 (3, 4).
 // Samples 1 and 49 and the records reach no window.
 void write_model(const TempDir& dir) {
     rate::Grid grid = rate::Grid::allocate(rate::fixed_shape).value();
@@ -47,13 +48,14 @@ TEST(InspectSummary, WorksOutTheHandModel) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     // M0 of window 1: 3e10 * 1e6 * 4 = 1.2e17, Mw (2/3)(17.0792 - 9.1) = 5.32;
-    // in all 1.95e17, Mw 5.46. The total's mean rake: (305 + 220.3253) / 6.5.
+    // in all 1.95e17, Mw 5.46. The total's mean rake: the direction of all
+    // slip summed, (2.5, 5): 35 + 63.43495.
     EXPECT_EQ(
         r.out.substr(0, r.out.find('\n')),
         "window  peak slip (m)    W   L  mean rake (deg)  sum of slip (m)   moment (N m)     Mw");
     EXPECT_EQ(
         line_starting(r.out, "     1 "),
-        "     1        3.00000    2   3         76.25000          4.00000     1.2000e+17   5.32");
+        "     1        3.00000    2   3        106.56505          4.00000     1.2000e+17   5.32");
     EXPECT_EQ(
         line_starting(r.out, "     2 "),
         "     2        2.50000   22  43         88.13010          2.50000     7.5000e+16   5.18");
@@ -62,7 +64,7 @@ TEST(InspectSummary, WorksOutTheHandModel) {
         "     3        0.00000    -   -                -          0.00000     0.0000e+00      -");
     EXPECT_EQ(
         line_starting(r.out, " total "),
-        " total        3.00000    2   3         80.81927          6.50000     1.9500e+17   5.46");
+        " total        3.00000    2   3         98.43495          6.50000     1.9500e+17   5.46");
     EXPECT_EQ(line_starting(r.out, "total moment"),
               "total moment 1.950000e+17 N m (rigidity 3e+10 Pa, subfault area 1e+06 m2), Mw 5.46");
     EXPECT_NE(r.out.find("\n    47 "), std::string::npos);
@@ -77,7 +79,7 @@ TEST(InspectSummary, WritesTheSameFiguresAsCsv) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
               "window,peak_slip_m,peak_w,peak_l,mean_rake_deg,slip_sum_m,moment_nm,mw");
-    EXPECT_EQ(line_starting(r.out, "1,"), "1,3.00000,2,3,76.25000,4.00000,1.200000e+17,5.319");
+    EXPECT_EQ(line_starting(r.out, "1,"), "1,3.00000,2,3,106.56505,4.00000,1.200000e+17,5.319");
     EXPECT_EQ(line_starting(r.out, "3,"), "3,0.00000,,,,0.00000,0.000000e+00,");
     // Tidy: a header and one row per window, nothing else, so that a
     // column's sum is the total.
@@ -141,9 +143,9 @@ TEST(InspectSummary, NamesThePeakOfOneWindowAndThePeakFinalSlip) {
 // 8e16 N m, 1.6e17 N m/s; window 2 the same; window 3: 4e16; window 5:
 // W2 L2's 2.5 m, 1.5e17 N m, 3e17 N m/s, the peak, at 2.5 s. M0 3.5e17
 // (Mw 5.63); the final slip's 4e16 (3 + sqrt 2) + 6e16 * 2.5 = 3.2656854e17
-// (Mw 5.61). The mean rakes are the tables': W1 L2's 125-degree slip reads
-// as 90 (s35 zero), so window 2's is 62.5. The description needs no strike
-// nor hypocentre for this.
+// (Mw 5.61). Window 2's mean rake is where its slip points, (1, 1): 80; in
+// all, (5.5, 3): 35 + 28.61046. The description needs no strike nor
+// hypocentre for this.
 constexpr const char* two_layer_fault = R"(rows = 2
 columns = 2
 dip_deg = 30
@@ -176,7 +178,7 @@ TEST(InspectSummary, TimesAndMomentsOnAFaultOfTwoRigidities) {
               "     5        2.50000    2   2         88.13010          2.50000       2.5"
               "     1.5000e+17   5.38           3.0000e+17        3.5000e+17");
     EXPECT_EQ(line_starting(r.out, " total "),
-              " total        2.50000    2   2         60.04337          7.50000         -"
+              " total        2.50000    2   2         63.61046          7.50000         -"
               "     3.5000e+17   5.63                    -                 -");
     EXPECT_EQ(line_starting(r.out, "total moment"),
               "total moment 3.500000e+17 N m (rigidity and subfault size of fault.toml), Mw 5.63");
@@ -184,6 +186,9 @@ TEST(InspectSummary, TimesAndMomentsOnAFaultOfTwoRigidities) {
               "moment of the final slip 3.265685e+17 N m, Mw 5.61");
     EXPECT_EQ(line_starting(r.out, "peak moment rate"),
               "peak moment rate 3.000000e+17 N m/s in window 5 at 2.5 s");
+    // The final slips weighted by mu * A: 4e16 (3, 0) + 4e16 (1, 1) + 6e16
+    // (1.5, 2) = (2.5e17, 1.6e17): 35 + atan2(16, 25).
+    EXPECT_EQ(line_starting(r.out, "moment-weighted"), "moment-weighted mean rake 67.61924 deg");
 
     // The same figures as tidy data: every row alike, no total row.
     const auto csv = run_program(
@@ -194,7 +199,7 @@ TEST(InspectSummary, TimesAndMomentsOnAFaultOfTwoRigidities) {
               "window,peak_slip_m,peak_w,peak_l,mean_rake_deg,slip_sum_m,time_s,moment_nm,mw,"
               "moment_rate_nm_s,cumulative_moment_nm");
     EXPECT_EQ(line_starting(csv.out, "2,"),
-              "2,1.00000,1,1,62.50000,2.00000,1,8.000000e+16,5.202,1.600000e+17,1.600000e+17");
+              "2,1.00000,1,1,80.00000,2.00000,1,8.000000e+16,5.202,1.600000e+17,1.600000e+17");
     EXPECT_EQ(line_starting(csv.out, "5,"),
               "5,2.50000,2,2,88.13010,2.50000,2.5,1.500000e+17,5.384,3.000000e+17,3.500000e+17");
     EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 48);

@@ -406,8 +406,9 @@ def check_fsp(fsp, ref, srf, tables):
     check(abs((g["Mech.RAKE"] - mean + 180) % 360 - 180) <= 1e-9,
           f"{name}: RAKE {g['Mech.RAKE']}, the moment-weighted mean is {mean}")
     # Round trip: the tables to their five decimals.
-    for label, values, text in (("TW", np.moveaxis(tw, 2, 0), tables["slip"]),
-                                ("rkTW", np.moveaxis(rktw, 2, 0), tables["rake"])):
+    # (rkTW is the direction of the slip, which the tables fold forward: it
+    # is checked against the NetCDF export above.)
+    for label, values, text in (("TW", np.moveaxis(tw, 2, 0), tables["slip"]),):
         if not check(values.shape == text.shape,
                      f"{name}: {label} {values.shape}, the tables {text.shape}"):
             continue

@@ -138,7 +138,9 @@ def main():
         from_nc = ds[variable].values
         check(np.array_equal(from_csv, from_nc, equal_nan=True),
               f"{variable}: the CSV and the NetCDF file differ")
-        if variable in tables:
+        # The tables' rake folds backward slip forward: the exports' is the
+        # slip's direction, checked below, not the tables'.
+        if variable in tables and variable != "rake":
             compare_with_tables(f"CSV {column}", from_csv, tables[variable])
             compare_with_tables(f"NetCDF {variable}", from_nc, tables[variable])
 
@@ -148,10 +150,25 @@ def main():
     total35, total125 = u35.sum(axis=0), u125.sum(axis=0)
     check(np.allclose(ds["final_slip"].values, np.hypot(total35, total125), rtol=1e-12, atol=1e-15),
           "final_slip is not the length of the summed components")
-    rake = 35 + np.degrees(np.arctan2(total125, total35))
-    rake = np.where(rake > 180, rake - 360, rake)
-    check(np.allclose(ds["final_rake"].values, rake, rtol=0, atol=1e-9),
-          "final_rake is not 35 + atan2(U125, U35) in (-180, 180]")
+    # Directions of slip: 35 + atan2 in (-180, 180]; a window without slip
+    # takes its subfault's final rake, a subfault that never slips the
+    # model's mean rake (its final slip vectors summed, moment-weighted with
+    # a fault, each alike without).
+    def direction(a35, a125):
+        d = 35 + np.degrees(np.arctan2(a125, a35))
+        return np.where(d > 180, d - 360, d)
+
+    weight = (rigidity_by_row(ds)[:, None] * np.ones((nw, nl)) if with_fault
+              else np.ones((nw, nl)))
+    mean = float(direction(np.sum(weight * total35), np.sum(weight * total125)))
+    never = (total35 == 0) & (total125 == 0)
+    final_rake = np.where(never, mean, direction(total35, total125))
+    check(np.allclose(ds["final_rake"].values, final_rake, rtol=0, atol=1e-9),
+          "final_rake is not the direction of (U35, U125), or the mean where nothing slips")
+    still = (u35 == 0) & (u125 == 0)
+    window_rake = np.where(still, final_rake[None, :, :], direction(u35, u125))
+    check(np.allclose(ds["rake"].values, window_rake, rtol=0, atol=1e-9, equal_nan=True),
+          "rake is not the direction of (u35, u125), or the final rake where a window is still")
 
     window_moment = None
     if with_fault:

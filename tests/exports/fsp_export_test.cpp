@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -148,11 +149,17 @@ struct SubfaultCase {
     double depth_km;
     double slip_m;
     double rake_deg;
+    // Where windows 1 and 2 point, NaN where they do not slip: the final
+    // rake stands in for them and every later window.
+    double window1_rake_deg;
+    double window2_rake_deg;
 };
 
 void PrintTo(const SubfaultCase& c, std::ostream* os) {
     *os << c.name;
 }
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
 
 class FspSubfault : public ::testing::TestWithParam<SubfaultCase> {};
 
@@ -173,24 +180,30 @@ TEST_P(FspSubfault, LineHoldsItsPlaceFinalSlipAndEveryWindow) {
     EXPECT_EQ(v[4], c.depth_km);
     EXPECT_NEAR(v[5], c.slip_m, 1e-15);
     EXPECT_NEAR(v[6], c.rake_deg, 1e-12);
-    // Each window's slip and rake, the tables' doubles to the last bit.
+    // Each window's slip, the tables' doubles to the last bit, and where it
+    // points.
     for (std::size_t n = 0; n < 47; ++n) {
         EXPECT_EQ(v[7 + 2 * n], m.tables[n].slip(c.l, c.w)) << "TW" << n + 1;
-        EXPECT_EQ(v[8 + 2 * n], m.tables[n].rake(c.l, c.w)) << "rkTW" << n + 1;
+        const double own = n == 0 ? c.window1_rake_deg : n == 1 ? c.window2_rake_deg : nan;
+        EXPECT_NEAR(v[8 + 2 * n], std::isnan(own) ? c.rake_deg : own, 1e-12) << "rkTW" << n + 1;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FspExport, FspSubfault,
-    ::testing::Values(
-        SubfaultCase{"ColumnBackIsWest", 1, 1, -1.0, 0.0, 1.5, 1.0, 35.0},
-        SubfaultCase{"Hypocentre", 1, 2, 0.0, 0.0, 1.5, 3.0, 125.0},
-        SubfaultCase{"ColumnAheadIsEast", 1, 3, 1.0, 0.0, 1.5, 2.5, 88.13010235415598},
-        SubfaultCase{"NoSlip", 2, 1, -1.0, -1.7320508075688774, 2.5, 0.0, 35.0},
-        // 1 m back in window 1, 3 m forward in window 2.
-        SubfaultCase{"RowBelowIsSouth", 2, 2, 0.0, -1.7320508075688774, 2.5, 2.0, 35.0},
-        SubfaultCase{"TurnedByTwoWindows", 2, 3, 1.0, -1.7320508075688774, 2.5, 0.5099019513592785,
-                     113.69006752597979}),
+    ::testing::Values(SubfaultCase{"ColumnBackIsWest", 1, 1, -1.0, 0.0, 1.5, 1.0, 35.0, 35.0, nan},
+                      SubfaultCase{"Hypocentre", 1, 2, 0.0, 0.0, 1.5, 3.0, 125.0, 125.0, nan},
+                      SubfaultCase{"ColumnAheadIsEast", 1, 3, 1.0, 0.0, 1.5, 2.5, 88.13010235415598,
+                                   88.13010235415598, nan},
+                      // Never slips: the model's moment-weighted mean rake.
+                      SubfaultCase{"NoSlip", 2, 1, -1.0, -1.7320508075688774, 2.5, 0.0,
+                                   80.502581666721028, nan, nan},
+                      // 1 m back in window 1 (rake -145, where the tables say 35), 3 m
+                      // forward in window 2.
+                      SubfaultCase{"RowBelowIsSouth", 2, 2, 0.0, -1.7320508075688774, 2.5, 2.0,
+                                   35.0, -145.0, 35.0},
+                      SubfaultCase{"TurnedByTwoWindows", 2, 3, 1.0, -1.7320508075688774, 2.5,
+                                   0.5099019513592785, 113.69006752597979, 125.0, 35.0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(FspExport, StopsWhereTheWriterGivesUp) {

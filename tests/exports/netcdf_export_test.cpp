@@ -200,6 +200,7 @@ TEST(NetcdfExport, HoldsTheModelsValuesInTheTablesNumbering) {
     const auto longitude = nc.values("longitude", 6);
     const auto time = nc.values("time", 47);
     const auto moment_rate = nc.values("moment_rate", 47);
+    const rate::inspect::SlipDirections directions(m.model, &m.fault.moment_terms);
     // (window, w, l) with l fastest.
     for (std::int32_t n = 1; n <= 47; ++n) {
         const auto& t = m.tables[static_cast<std::size_t>(n - 1)];
@@ -210,7 +211,7 @@ TEST(NetcdfExport, HoldsTheModelsValuesInTheTablesNumbering) {
                 SCOPED_TRACE("window " + std::to_string(n) + " W" + std::to_string(iw) + " L" +
                              std::to_string(il));
                 EXPECT_TRUE(same(slip[i], t.slip(il, iw)));
-                EXPECT_TRUE(same(rake[i], t.rake(il, iw)));
+                EXPECT_TRUE(same(rake[i], directions.window_rake_deg(n, il, iw)));
                 EXPECT_TRUE(same(u35[i], u.u1_m));
                 EXPECT_TRUE(same(u125[i], u.u2_m));
             }
@@ -225,7 +226,7 @@ TEST(NetcdfExport, HoldsTheModelsValuesInTheTablesNumbering) {
             const auto f = rate::inspect::final_slip(m.model, il, iw);
             const auto& p = m.fault.position(il, iw);
             EXPECT_TRUE(same(final_slip[i], f.slip_m)) << i;
-            EXPECT_TRUE(same(final_rake[i], f.rake_deg)) << i;
+            EXPECT_TRUE(same(final_rake[i], directions.final_rake_deg(il, iw))) << i;
             EXPECT_EQ(depth[i], p.depth_km) << i;
             EXPECT_EQ(latitude[i], p.latitude_deg) << i;
             EXPECT_EQ(longitude[i], p.longitude_deg) << i;

@@ -216,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {500},
                   {}},
-        PointCase{"OneNoSlip", SrfSlip::one_component, 2, 1, 35, 0, 0, 0, 0, {}, {}},
+        // No slip of its own: the model's moment-weighted mean rake, the
+        // direction of (2e10 * 2.5 + 3e10 * 2.1, 2e10 * 5 + 3e10 * 0.5).
+        PointCase{
+            "OneNoSlip", SrfSlip::one_component, 2, 1, 80.502581666721028, 0, 0, 0, 0, {}, {}},
         PointCase{"OneBackThenForwardKeepsItsSigns",
                   SrfSlip::one_component,
                   2,

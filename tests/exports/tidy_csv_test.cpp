@@ -48,10 +48,11 @@ TEST(TidyCsv, WritesEachKindOfNumberAsItsShortestText) {
     EXPECT_EQ(lines[0], "window,w,l,slip_m,rake_deg,u35_m,u125_m");
     // The expected texts are Python's repr of the same doubles, another
     // shortest round-trip writer; whole numbers keep a ".0" so that pandas
-    // reads every column as floating point.
+    // reads every column as floating point. The rake is where the slip
+    // points: W1 L2's slip along 125 (the tables would say 90).
     const std::vector<std::string> window1{
         "1,1,1,1.0,35.0,1.0,0.0",
-        "1,1,2,3.0,90.0,-0.0,3.0",
+        "1,1,2,3.0,125.0,-0.0,3.0",
         "1,1,3,2.5,88.13010235415598,1.5,2.0",
         "1,2,1,0.0,35.0,5e-301,0.0",
         "1,2,2,inf,35.0,inf,0.0",
@@ -60,13 +61,17 @@ TEST(TidyCsv, WritesEachKindOfNumberAsItsShortestText) {
     for (std::size_t i = 0; i < window1.size(); ++i)
         EXPECT_EQ(lines[1 + i], window1[i]);
     EXPECT_EQ(lines[1 + 6 + 5], "2,2,3,0.1,35.0,0.1,0.0");
-    EXPECT_EQ(lines.back(), "47,2,3,0.0,90.0,0.0,0.0");
+    // A window without slip takes the subfault's final rake: W2 L3's is not
+    // a number, since its window 1 is not.
+    EXPECT_EQ(lines.back(), "47,2,3,0.0,nan,0.0,0.0");
+    EXPECT_EQ(lines[1 + 46 * 6 + 1], "47,1,2,0.0,125.0,0.0,0.0");
 }
 
 TEST(TidyCsv, EveryFieldReadsBackAsTheModelsValue) {
     const SmallModel m = small_model();
     const auto lines = lines_of(export_text(m, &m.fault));
     const auto& terms = m.fault.moment_terms;
+    const rate::inspect::SlipDirections directions(m.model, &terms);
     std::size_t row = 1;
     for (std::int32_t n = 1; n <= 47; ++n) {
         const auto& t = m.tables[static_cast<std::size_t>(n - 1)];
@@ -80,7 +85,7 @@ TEST(TidyCsv, EveryFieldReadsBackAsTheModelsValue) {
                 const auto& p = m.fault.position(il, iw);
                 const double mu = terms.rigidity_pa[static_cast<std::size_t>(iw - 1)];
                 const double expected[] = {t.slip(il, iw),
-                                           t.rake(il, iw),
+                                           directions.window_rake_deg(n, il, iw),
                                            u.u1_m,
                                            u.u2_m,
                                            n * 0.5,

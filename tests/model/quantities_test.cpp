@@ -63,8 +63,6 @@ TEST(Model, TheTablesSlipIsTheLengthOfTheComponents) {
         for (std::int32_t il = 1; il <= 3; ++il) {
             EXPECT_EQ(windows[0].slip(il, iw), rate::inspect::window_slip_m(m, 1, il, iw))
                 << "W" << iw << " L" << il;
-            EXPECT_EQ(windows[0].rake(il, iw), rate::inspect::table_rake_deg(m, 1, il, iw))
-                << "W" << iw << " L" << il;
         }
     }
 }

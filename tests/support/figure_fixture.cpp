@@ -13,9 +13,10 @@ namespace rate::testing {
 ExampleFigures figures_of(const Grid& grid) {
     const inspect::KinematicModel model = inspect::rate_file_model(grid, "");
     ExampleFigures f;
+    const inspect::SlipDirections directions(model, nullptr);
     for (std::int32_t n = 1; n <= model.windows(); ++n)
-        f.windows.push_back(inspect::window_field(model, n));
-    f.final_slip = inspect::final_slip_field(model);
+        f.windows.push_back(inspect::window_field(model, directions, n));
+    f.final_slip = directions.final_field();
     f.onset_s = inspect::rupture_onset_field(model, example_sample_interval_s);
     inspect::PictureFault fault;
     fault.sample_interval_s = example_sample_interval_s;
