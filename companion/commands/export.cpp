@@ -5,8 +5,8 @@
 
 #include "commands/delivery.hpp"
 #include "commands/inputs.hpp"
+#include "commands/modules.hpp"
 #include "exports/fsp_export.hpp"
-#include "exports/netcdf_export.hpp"
 #include "exports/tidy_csv.hpp"
 #include "model/fault_quantities.hpp"
 
@@ -129,13 +129,17 @@ int run(ExportOptions options) {
     std::optional<FaultQuantities> quantities;
     if (fault.description) quantities = fault_quantities(model);
     const FaultQuantities* placed = quantities ? &*quantities : nullptr;
+    const NetcdfModule* netcdf = nullptr;
+    if (options.format == ExportFormat::netcdf && (netcdf = netcdf_module()) == nullptr) {
+        return exit_bad_input;
+    }
 
     return deliver(options.output, [&](ReplacedFile& out) {
         switch (options.format) {
             case ExportFormat::csv:
                 return write_tidy_csv(model, placed, out);
             case ExportFormat::netcdf:
-                return write_netcdf(model, placed, out);
+                return netcdf->write(model, placed, out);
             case ExportFormat::srf:
                 return write_srf(model, *placed, options.srf, out);
             case ExportFormat::fsp:

@@ -18,12 +18,8 @@ std::optional<std::string> settle(FinalSlipOptions& options, const CLI::App& com
 }
 
 int run(FinalSlipOptions options) {
-    return draw_picture(std::move(options.picture), Picture::final_slip,
-                        [&](const KinematicModel& model, const PictureFault& fault,
-                            FigureFormat format, ByteSink& sink) {
-                            return write_final_slip_figure(
-                                final_slip_input(model, fault, options.max_m), format, sink);
-                        });
+    return draw_picture(options.picture, Picture::final_slip,
+                        {std::nullopt, std::nullopt, options.max_m});
 }
 
 }  // namespace rate::inspect

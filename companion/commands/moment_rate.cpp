@@ -11,12 +11,7 @@ std::optional<std::string> settle(MomentRateOptions& options, const CLI::App& co
 }
 
 int run(MomentRateOptions options) {
-    return draw_picture(std::move(options.picture), Picture::moment_rate,
-                        [](const KinematicModel& model, const PictureFault& fault,
-                           FigureFormat format, ByteSink& sink) {
-                            return write_moment_rate_figure(moment_rate_input(model, fault), format,
-                                                            sink);
-                        });
+    return draw_picture(options.picture, Picture::moment_rate, {});
 }
 
 }  // namespace rate::inspect

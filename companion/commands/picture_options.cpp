@@ -5,7 +5,7 @@
 
 #include "commands/delivery.hpp"
 #include "commands/inputs.hpp"
-#include "figures/figure_canvas.hpp"
+#include "commands/modules.hpp"
 #include "model/fault_quantities.hpp"
 
 namespace rate::inspect {
@@ -84,7 +84,8 @@ std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::Ap
     return std::nullopt;
 }
 
-int draw_picture(PictureOptions picture, Picture kind, const Drawing& draw) {
+int draw_picture(const PictureOptions& options, Picture kind, const PictureChoices& choices) {
+    PictureOptions picture = options;
     const FaultLoad loaded = load_fault(picture.input, {});
     if (loaded.refused) return exit_bad_usage;
     PictureFault fault;
@@ -101,9 +102,12 @@ int draw_picture(PictureOptions picture, Picture kind, const Drawing& draw) {
     const std::optional<Grid> grid = load_grid(picture.input);
     if (!grid) return exit_bad_input;
     const KinematicModel model = model_of(*grid, picture.input, loaded.description);
-    const int status = deliver(
-        picture.output, [&](ReplacedFile& out) { return draw(model, fault, picture.format, out); });
-    release_font_caches();  // the process ends next
+    const FiguresModule* figures = figures_module();
+    if (figures == nullptr) return exit_bad_input;
+    const int status = deliver(picture.output, [&](ReplacedFile& out) {
+        return figures->draw(kind, model, fault, choices, picture.format, out);
+    });
+    figures->release_font_caches();  // the process ends next
     return status;
 }
 

@@ -17,20 +17,14 @@
 // one line on standard error; the run still succeeds.
 
 #include <CLI/CLI.hpp>
-#include <functional>
 #include <optional>
-#include <rate/byte_sink.hpp>
 #include <string>
 
 #include "commands/common_options.hpp"
 #include "figures/figure_format.hpp"
-#include "figures/picture_inputs.hpp"
-#include "model/kinematic_model.hpp"
-#include "model/outcome.hpp"
+#include "figures/figures_module.hpp"
 
 namespace rate::inspect {
-
-enum class Picture { snapshots, final_slip, moment_rate };
 
 struct PictureOptions {
     explicit PictureOptions(std::string default_output) : output(std::move(default_output)) {}
@@ -46,12 +40,8 @@ struct PictureOptions {
 void declare_picture(CLI::App& command, PictureOptions& picture);
 std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::App& command);
 
-// The picture drawn of what a model is.
-using Drawing = std::function<Outcome(const KinematicModel& model, const PictureFault& fault,
-                                      FigureFormat format, ByteSink& sink)>;
-
-// Reads the description and the rate file, and delivers `draw`'s picture to
-// OUT; the exit status.
-int draw_picture(PictureOptions picture, Picture kind, const Drawing& draw);
+// Reads the description and the rate file, and delivers the picture to OUT
+// through the drawing module; the exit status.
+int draw_picture(const PictureOptions& picture, Picture kind, const PictureChoices& choices);
 
 }  // namespace rate::inspect

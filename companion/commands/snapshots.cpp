@@ -53,14 +53,8 @@ std::optional<std::string> settle(SnapshotsOptions& options, const CLI::App& com
 }
 
 int run(SnapshotsOptions options) {
-    return draw_picture(std::move(options.picture), Picture::snapshots,
-                        [&](const KinematicModel& model, const PictureFault& fault,
-                            FigureFormat format, ByteSink& sink) {
-                            return write_snapshots_figure(
-                                snapshots_input(model, fault, options.windows, options.window_max_m,
-                                                options.final_max_m),
-                                format, sink);
-                        });
+    return draw_picture(options.picture, Picture::snapshots,
+                        {options.windows, options.window_max_m, options.final_max_m});
 }
 
 }  // namespace rate::inspect

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "figures/figures_module.hpp"
 #include "figures/final_slip_figure.hpp"
 #include "figures/moment_rate_figure.hpp"
 #include "figures/snapshots_figure.hpp"
@@ -18,13 +19,6 @@
 #include "model/quantities.hpp"
 
 namespace rate::inspect {
-
-struct PictureFault {
-    std::optional<FaultGeometry> geometry;    // axes in km, depth, strike
-    std::optional<SubfaultIndex> hypocentre;  // the star
-    std::optional<double> sample_interval_s;  // times of panels, onset contours
-    std::optional<MomentTerms> moment;        // with the interval: the moment rate
-};
 
 // One window's slip and the direction of each subfault's slip.
 SlipRakeField window_field(const KinematicModel& model, const SlipDirections& directions,

@@ -1,0 +1,53 @@
+#pragma once
+// The pictures as a module of their own (rate-inspect-figures.so): cairo
+// and its fonts, a few dozen shared libraries, load only when a picture is
+// drawn, not with every command. A command hands the module the model and
+// what it asks of the picture; the module lays it out and draws it.
+//
+// This header names no drawing type, so the commands compile without the
+// drawing libraries' headers.
+
+#include <optional>
+#include <rate/byte_sink.hpp>
+
+#include "figures/figure_format.hpp"
+#include "figures/window_selection.hpp"
+#include "model/fault_geometry.hpp"
+#include "model/kinematic_model.hpp"
+#include "model/outcome.hpp"
+#include "model/quantities.hpp"
+#include "model/subfault_field.hpp"
+
+namespace rate::inspect {
+
+enum class Picture { snapshots, final_slip, moment_rate };
+
+// What a fault description lends a picture, each part absent when the
+// description lacks a key it needs.
+struct PictureFault {
+    std::optional<FaultGeometry> geometry;    // axes in km, depth, strike
+    std::optional<SubfaultIndex> hypocentre;  // the star
+    std::optional<double> sample_interval_s;  // times of panels, onset contours
+    std::optional<MomentTerms> moment;        // with the interval: the moment rate
+};
+
+// What the user chose beside the model.
+struct PictureChoices {
+    std::optional<WindowSelection> windows;  // snapshots' panels
+    std::optional<double> window_max_m;      // snapshots' windows' scale top
+    std::optional<double> final_max_m;       // the final slip's scale top
+};
+
+struct FiguresModule {
+    Outcome (*draw)(Picture picture, const KinematicModel& model, const PictureFault& fault,
+                    const PictureChoices& choices, FigureFormat format, ByteSink& sink);
+    // Frees what the font library holds, so that a leak checker sees none.
+    void (*release_font_caches)();
+};
+
+inline constexpr const char* figures_module_file = "rate-inspect-figures.so";
+inline constexpr const char* figures_module_entry = "rate_inspect_figures";
+
+}  // namespace rate::inspect
+
+extern "C" const rate::inspect::FiguresModule* rate_inspect_figures();
