@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <rate/read_failure.hpp>
+#include <rate/slip_rake.hpp>
 
 #include "check/diagnostic.hpp"
 #include "check/line_excerpt.hpp"
@@ -71,10 +72,9 @@ std::string describe_failure(const char* path, const LoadResult& load, GridShape
     return out;
 }
 
-std::string describe_success(std::string_view path, const Grid& grid,
-                             const std::vector<WindowTables>& windows,
-                             const KinematicModel& model) {
+std::string describe_success(std::string_view path, const Grid& grid, const KinematicModel& model) {
     const GridShape shape = grid.shape();
+    const double pi = compute_pi();
     Range s35;
     Range s125;
     Range slip;
@@ -85,9 +85,11 @@ std::string describe_success(std::string_view path, const Grid& grid,
                 s35.add(grid.slp35(k, il, iw));
                 s125.add(grid.slp125(k, il, iw));
             }
-            for (const WindowTables& tables : windows) {
-                slip.add(tables.slip(il, iw));
-                rake.add(tables.rake(il, iw));
+            // The tables' values, as the converter computes them.
+            for (std::int32_t n = 1; n <= window_count; ++n) {
+                const std::int32_t k = sample_of_window(n);
+                slip.add(slip_of(grid.slp35(k, il, iw), grid.slp125(k, il, iw)));
+                rake.add(rake_of(grid.slp35(k, il, iw), grid.slp125(k, il, iw), pi));
             }
         }
     }
@@ -99,8 +101,8 @@ std::string describe_success(std::string_view path, const Grid& grid,
                              static_cast<int>(path.size()), path.data());
     append(out, "grid:        %d rows W x %d columns L, %lld subfaults, %lld read steps\n",
            shape.nw, shape.nl, subfaults, subfaults * steps_per_block);
-    append(out, "windows:     %d, window n from sample n + 1 of %d\n",
-           static_cast<int>(windows.size()), samples_per_series);
+    append(out, "windows:     %d, window n from sample n + 1 of %d\n", window_count,
+           samples_per_series);
     append_range(out, "slp35:", s35, Style::read, " m");
     append_range(out, "slp125:", s125, Style::read, " m");
     append_range(out, "slip:", slip, Style::table, " m");

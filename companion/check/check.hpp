@@ -25,8 +25,7 @@ namespace rate::inspect {
 std::string describe_failure(const char* path, const LoadResult& load, GridShape shape,
                              std::string_view text);
 
-// `windows` are the grid's tables, `model` the grid's model.
-std::string describe_success(std::string_view path, const Grid& grid,
-                             const std::vector<WindowTables>& windows, const KinematicModel& model);
+// `model` is the grid's.
+std::string describe_success(std::string_view path, const Grid& grid, const KinematicModel& model);
 
 }  // namespace rate::inspect

@@ -7,6 +7,7 @@
 #include <rate/byte_source.hpp>
 #include <rate/fields.hpp>
 #include <rate/read_observer.hpp>
+#include <rate/slip_rake.hpp>
 #include <utility>
 
 #include "check/diagnostic.hpp"
@@ -21,7 +22,7 @@ namespace {
 // Of a kind that may come once per read step, the first few are shown and
 // the rest counted.
 constexpr int shown_per_kind = 5;
-constexpr std::size_t kinds = static_cast<std::size_t>(WarningKind::unwritable_value) + 1;
+constexpr std::size_t kinds = static_cast<std::size_t>(WarningKind::non_finite_slip) + 1;
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 bool is_space(char c) {
@@ -163,19 +164,6 @@ std::optional<std::string> blocks_held(std::int64_t whole, BlockCount::Rest rest
     return std::nullopt;
 }
 
-// What a step of the reading showed that deserves a warning, kept as bytes
-// and values while the reader runs (its observer must not throw) and put
-// into words after.
-struct Finding {
-    WarningKind kind;
-    std::int64_t step_index;  // in the reading
-    ItemExtent a;             // the item it is about
-    ItemExtent b;             // the item after it, for two items
-    std::int64_t rest;        // the text discarded, for the step's last item
-    double a_value;           // a's last value
-    double b_value;           // b's first value
-};
-
 // A value that a warning points at: destination `index` of read step
 // `step_index` of the reading.
 struct Target {
@@ -185,51 +173,42 @@ struct Target {
 };
 
 // Watches the library read the text, step by step: the findings of each
-// step, the item that filled each target, and where the reading ends.
+// step, where each subfault's block begins, and where the reading ends.
 class StepWatcher final : public ReadObserver {
 public:
-    StepWatcher(std::string_view text, std::vector<Target>& targets)
-        : text_(text), targets_(targets) {
+    StepWatcher(std::string_view text, ReadingRecord& record, GridShape shape)
+        : text_(text), record_(record) {
         int widest = 0;
         for (int s = 1; s <= steps_per_block; ++s)
             widest = std::max(widest, step_layout(s).count);
         // No allocation while the reader runs: an item fills a destination at least.
         items_.reserve(static_cast<std::size_t>(widest));
-        findings.reserve(kinds * static_cast<std::size_t>(shown_per_kind));
+        record_.findings.reserve(kinds * static_cast<std::size_t>(shown_per_kind));
+        record_.block_begins.reserve(static_cast<std::size_t>(shape.nw) *
+                                     static_cast<std::size_t>(shape.nl));
     }
 
     void item(const ItemExtent& item) noexcept override { items_.push_back(item); }
 
     void step_ends(const StepExtent& step) noexcept override {
-        for (Target& t : targets_) {
-            if (t.step_index != step.index) continue;
-            t.offset = step.begin;
-            for (const ItemExtent& item : items_) {
-                if (t.index >= item.first && t.index < item.first + item.count)
-                    t.offset = item.begin;
-            }
-        }
+        if (step.index % steps_per_block == 0) record_.block_begins.push_back(step.begin);
         if (step.count > 0) examine(step);
         items_.clear();
     }
 
-    void reading_ends(std::int64_t offset) noexcept override { end = offset; }
-
-    // The first few of each kind, and a count of the others, so that a file
-    // with a warning on every line costs no more than one without.
-    std::vector<Finding> findings;
-    std::array<std::int64_t, kinds> more{};
-    std::int64_t end = -1;
+    void reading_ends(std::int64_t offset) noexcept override { record_.end = offset; }
 
 private:
+    // The first few of each kind, and a count of the others, so that a file
+    // with a warning on every line costs no more than one without.
     void note(const Finding& f) noexcept {
         const auto k = static_cast<std::size_t>(f.kind);
         if (shown_[k] == shown_per_kind) {
-            ++more[k];
+            ++record_.more[k];
             return;
         }
         ++shown_[k];
-        findings.push_back(f);
+        record_.findings.push_back(f);
     }
 
     void examine(const StepExtent& step) noexcept {
@@ -264,35 +243,61 @@ private:
     }
 
     std::string_view text_;
-    std::vector<Target>& targets_;
+    ReadingRecord& record_;
     std::vector<ItemExtent> items_;  // of the current step
     std::array<int, kinds> shown_{};
 };
 
+// Finds the item that filled one destination of one step of a block, read
+// again on its own from where the block began.
+class TargetWatcher final : public ReadObserver {
+public:
+    TargetWatcher(int step, int index) : step_(step), index_(index) {}
+    void item(const ItemExtent& item) noexcept override {
+        if (step_now_ == step_ && index_ >= item.first && index_ < item.first + item.count)
+            offset = item.begin;
+    }
+    void step_ends(const StepExtent& step) noexcept override {
+        if (step_now_ == step_ && offset < 0) offset = step.begin;
+        ++step_now_;
+    }
+    void reading_ends(std::int64_t /*offset*/) noexcept override {}
+
+    std::int64_t offset = -1;
+
+private:
+    int step_;  // 0-based within the block
+    int index_;
+    int step_now_ = 0;
+};
+
 class Finder {
 public:
-    Finder(std::string_view text, const Grid& grid, const std::vector<WindowTables>& windows)
-        : text_(text), grid_(grid), shape_(grid.shape()), windows_(windows) {}
+    Finder(std::string_view text, const Grid& grid, const ReadingRecord& record,
+           bool about_the_tables)
+        : text_(text),
+          grid_(grid),
+          shape_(grid.shape()),
+          record_(record),
+          about_the_tables_(about_the_tables) {}
 
     std::vector<Warning> run() {
         if (has_byte_order_mark(text_)) add(byte_order_mark_warning());
-        // Found from the grid first, so that the one reading finds where
-        // their values were read.
-        std::optional<Pointed> folded = folded_rake();
-        std::optional<Pointed> unturned = rake_of_zero_s35();
-        std::optional<Pointed> unwritable = unwritable_value();
-        std::vector<Target> targets;
-        for (const auto* p : {&folded, &unturned, &unwritable}) {
-            if (*p) targets.push_back((*p)->target);
-        }
-        watch(targets);
+        for (const Finding& f : record_.findings)
+            add(describe(f));
+        for (std::size_t kind = 0; kind < kinds; ++kind)
+            more_[kind] += record_.more[kind];
         unread_text();
-        std::size_t t = 0;
-        for (auto* p : {&folded, &unturned, &unwritable}) {
-            if (!*p) continue;
-            if (end_ >= 0) (*p)->warning.offset = targets[t].offset;
-            ++t;
-            add(std::move((*p)->warning));
+        std::vector<std::optional<Pointed>> pointed;
+        if (about_the_tables_) {
+            pointed = {folded_rake(), rake_of_zero_s35(), unwritable_value()};
+        } else {
+            pointed = {non_finite_slip()};
+        }
+        for (std::optional<Pointed>& p : pointed) {
+            if (!p) continue;
+            p->warning.offset = locate(p->target);
+            add(std::move(p->warning));
         }
         for (auto w = found_.rbegin(); w != found_.rend(); ++w) {
             std::int64_t& more = more_[static_cast<std::size_t>(w->kind)];
@@ -331,19 +336,17 @@ private:
                                shape_);
     }
 
-    // Reads the text with the library, as the grid was read, watching. What
-    // it finds counts only when the text reads (it is the file read again).
-    void watch(std::vector<Target>& targets) {
-        std::optional<Grid> scratch = Grid::allocate(shape_);
-        if (!scratch) return;
-        StepWatcher watcher(text_, targets);
-        MemorySource source(text_);
-        if (!read_rate_file(source, *scratch, &watcher).ok()) return;
-        end_ = watcher.end;
-        for (const Finding& f : watcher.findings)
-            add(describe(f));
-        for (std::size_t kind = 0; kind < kinds; ++kind)
-            more_[kind] += watcher.more[kind];
+    // Where the item that filled a target was: its block read again alone.
+    [[nodiscard]] std::int64_t locate(const Target& target) const {
+        const auto block = static_cast<std::size_t>(target.step_index / steps_per_block);
+        if (block >= record_.block_begins.size()) return -1;
+        const std::int64_t begin = record_.block_begins[block];
+        std::optional<Grid> one = Grid::allocate({1, 1});
+        if (!one) return -1;
+        TargetWatcher watcher(static_cast<int>(target.step_index % steps_per_block), target.index);
+        MemorySource source(text_.substr(static_cast<std::size_t>(begin)));
+        (void)read_rate_file(source, *one, &watcher);
+        return watcher.offset < 0 ? -1 : begin + watcher.offset;
     }
 
     [[nodiscard]] Warning describe(const Finding& f) const {
@@ -398,15 +401,16 @@ private:
     }
 
     void unread_text() {
-        if (end_ < 0) return;
-        const std::string_view rest = text_.substr(static_cast<std::size_t>(end_));
+        const std::int64_t end = record_.end;
+        if (end < 0) return;
+        const std::string_view rest = text_.substr(static_cast<std::size_t>(end));
         const auto text_at = std::find_if_not(rest.begin(), rest.end(), is_space);
         if (text_at == rest.end()) return;
         const auto lines =
             std::count(rest.begin(), rest.end(), '\n') + (rest.ends_with('\n') ? 0 : 1);
         Warning w{
             WarningKind::unread_text,
-            end_ + (text_at - rest.begin()),
+            end + (text_at - rest.begin()),
             format("%s after the last subfault (row W %d, column L %d) %s never read",
                    counted(lines, "line").c_str(), shape_.nw, shape_.nl, lines == 1 ? "is" : "are"),
             {},
@@ -438,7 +442,7 @@ private:
         const std::int64_t block = static_cast<std::int64_t>(at.iw - 1) * shape_.nl + at.il - 1;
         const std::int64_t step_index = block * steps_per_block + step - 1;
         w.context = context(step_index);
-        return {std::move(w), {step_index, k - step_layout(step).first}};
+        return {std::move(w), {step_index, k - step_layout(step).first, -1}};
     }
 
     // Where a window's value of a subfault is of a kind: how many windows,
@@ -457,8 +461,7 @@ private:
     Occurrences occurrences(IsOne is_one) const {
         Occurrences found;
         std::vector<bool> subfaults(static_cast<std::size_t>(shape_.nw) * shape_.nl);
-        for (std::size_t n = 0; n < windows_.size(); ++n) {
-            const auto window = static_cast<std::int32_t>(n + 1);
+        for (std::int32_t window = 1; window <= window_count; ++window) {
             for (std::int32_t iw = 1; iw <= shape_.nw; ++iw) {
                 for (std::int32_t il = 1; il <= shape_.nl; ++il) {
                     if (!is_one(window, il, iw)) continue;
@@ -481,15 +484,15 @@ private:
         const ValuePlace& f = *found.first;
         const double s35 = grid_.slp35(f.window + 1, f.il, f.iw);
         const double s125 = grid_.slp125(f.window + 1, f.il, f.iw);
-        Warning w{WarningKind::folded_rake,
-                  -1,
-                  format("s35 is %s in window %d at W%d L%d: the tables' rake, %.5f, is folded by "
-                         "180 degrees from the direction of the slip, %.5f",
-                         number_text(s35).c_str(), f.window, f.iw, f.il,
-                         windows_[static_cast<std::size_t>(f.window - 1)].rake(f.il, f.iw),
-                         direction_of(rate_file_rake1_deg, s35 / 2.0, s125 / 2.0)),
-                  {},
-                  {"s35 < 0 in " + found.counted_text() + "; this is the first"}};
+        Warning w{
+            WarningKind::folded_rake,
+            -1,
+            format("s35 is %s in window %d at W%d L%d: the tables' rake, %.5f, is folded by "
+                   "180 degrees from the direction of the slip, %.5f",
+                   number_text(s35).c_str(), f.window, f.iw, f.il, table_rake(f.window, f.il, f.iw),
+                   direction_of(rate_file_rake1_deg, s35 / 2.0, s125 / 2.0)),
+            {},
+            {"s35 < 0 in " + found.counted_text() + "; this is the first"}};
         return pointed_at(std::move(w), "slp35", f);
     }
 
@@ -508,11 +511,35 @@ private:
             format("s35 is 0 and s125 is %s in window %d at W%d L%d: the tables' rake, %.5f, is "
                    "not the direction of the slip, %.5f",
                    number_text(s125).c_str(), f.window, f.iw, f.il,
-                   windows_[static_cast<std::size_t>(f.window - 1)].rake(f.il, f.iw),
+                   table_rake(f.window, f.il, f.iw),
                    direction_of(rate_file_rake1_deg, 0.0, s125 / 2.0)),
             {},
             {"s35 = 0 with s125 != 0 in " + found.counted_text() + "; this is the first"}};
         return pointed_at(std::move(w), "slp35", f);
+    }
+
+    // A slip that is not finite: a sample that is not, or one so large that
+    // its square overflows (1e308). Moments and exports built on it are not
+    // finite either.
+    std::optional<Pointed> non_finite_slip() const {
+        const Occurrences found =
+            occurrences([&](std::int32_t window, std::int32_t il, std::int32_t iw) {
+                const std::int32_t k = sample_of_window(window);
+                return !std::isfinite(slip_of(grid_.slp35(k, il, iw), grid_.slp125(k, il, iw)));
+            });
+        if (!found.first) return std::nullopt;
+        const ValuePlace& f = *found.first;
+        const std::int32_t k = sample_of_window(f.window);
+        const double s35 = grid_.slp35(k, f.il, f.iw);
+        const double s125 = grid_.slp125(k, f.il, f.iw);
+        Warning w{WarningKind::non_finite_slip,
+                  -1,
+                  format("the slip of window %d at W%d L%d is not finite (s35 %s, s125 %s): "
+                         "slips, moments and rakes built on it are not numbers",
+                         f.window, f.iw, f.il, number_text(s35).c_str(), number_text(s125).c_str()),
+                  {},
+                  {"a slip that is not finite in " + found.counted_text() + "; this is the first"}};
+        return pointed_at(std::move(w), std::abs(s125) > std::abs(s35) ? "slp125" : "slp35", f);
     }
 
     std::optional<Pointed> unwritable_value() const {
@@ -526,14 +553,14 @@ private:
         };
         const Occurrences found =
             occurrences([&](std::int32_t window, std::int32_t il, std::int32_t iw) {
-                const WindowTables& tables = windows_[static_cast<std::size_t>(window - 1)];
-                return unwritable(tables.slip(il, iw)) || unwritable(tables.rake(il, iw));
+                return unwritable(table_slip(window, il, iw)) ||
+                       unwritable(table_rake(window, il, iw));
             });
         if (!found.first) return std::nullopt;
         const ValuePlace& f = *found.first;
-        const WindowTables& tables = windows_[static_cast<std::size_t>(f.window - 1)];
-        const bool slip_bad = unwritable(tables.slip(f.il, f.iw));
-        const double value = slip_bad ? tables.slip(f.il, f.iw) : tables.rake(f.il, f.iw);
+        const bool slip_bad = unwritable(table_slip(f.window, f.il, f.iw));
+        const double value =
+            slip_bad ? table_slip(f.window, f.il, f.iw) : table_rake(f.window, f.il, f.iw);
         char field[f10_5_width + 1] = {};
         write_f10_5(field, value);
         const char* what = slip_bad ? "slip" : "rake";
@@ -559,8 +586,21 @@ private:
     std::string_view text_;
     const Grid& grid_;
     GridShape shape_;
-    const std::vector<WindowTables>& windows_;
-    std::int64_t end_ = -1;  // where the reading of the grid ends, when the text read
+    // The tables' values, as the converter computes them from the grid.
+    [[nodiscard]] double table_slip(std::int32_t window, std::int32_t il,
+                                    std::int32_t iw) const noexcept {
+        const std::int32_t k = sample_of_window(window);
+        return slip_of(grid_.slp35(k, il, iw), grid_.slp125(k, il, iw));
+    }
+    [[nodiscard]] double table_rake(std::int32_t window, std::int32_t il,
+                                    std::int32_t iw) const noexcept {
+        const std::int32_t k = sample_of_window(window);
+        return rake_of(grid_.slp35(k, il, iw), grid_.slp125(k, il, iw), pi_);
+    }
+
+    const ReadingRecord& record_;
+    bool about_the_tables_;
+    double pi_ = compute_pi();
     std::vector<Warning> found_;
     std::array<int, kinds> shown_{};
     std::array<std::int64_t, kinds> more_{};
@@ -578,9 +618,17 @@ std::vector<Warning> warnings_before_reading(std::string_view text) {
     return found;
 }
 
+WatchedRead read_watching(std::string_view text, Grid& grid) {
+    WatchedRead read;
+    StepWatcher watcher(text, read.record, grid.shape());
+    MemorySource source(text);
+    read.result = read_rate_file(source, grid, &watcher);
+    return read;
+}
+
 std::vector<Warning> find_warnings(std::string_view text, const Grid& grid,
-                                   const std::vector<WindowTables>& windows) {
-    return Finder(text, grid, windows).run();
+                                   const ReadingRecord& record, bool about_the_tables) {
+    return Finder(text, grid, record, about_the_tables).run();
 }
 
 std::string render_warnings(std::string_view path, std::string_view text,

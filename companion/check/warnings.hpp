@@ -9,9 +9,11 @@
 //         5001 |   ...  7.6088329E-01  5.4935846R-01
 //              |                                ^
 
+#include <array>
 #include <cstdint>
 #include <rate/grid.hpp>
 #include <rate/rate_file_reader.hpp>
+#include <rate/read_observer.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,9 @@ enum class WarningKind : unsigned char {
     rake_of_zero_s35,
     // A slip or rake the tables write as asterisks, or that is not finite.
     unwritable_value,
+    // A window's slip that is not finite, for the commands whose outputs are
+    // not the tables.
+    non_finite_slip,
 };
 
 struct Warning {
@@ -54,10 +59,45 @@ struct Warning {
     std::vector<std::string> notes;  // lines after the excerpt
 };
 
-// `text` is the file's bytes; `grid` and `windows` what the library read from
-// them and computed. In the order of the file.
+// What a step of the reading showed that deserves a warning, kept as bytes
+// and values while the reader runs (its observer must not throw) and put
+// into words after.
+struct Finding {
+    WarningKind kind;
+    std::int64_t step_index;  // in the reading
+    ItemExtent a;             // the item it is about
+    ItemExtent b;             // the item after it, for two items
+    std::int64_t rest;        // the text discarded, for the step's last item
+    double a_value;           // a's last value
+    double b_value;           // b's first value
+};
+
+// What one watched reading of the text kept for the warnings: the first
+// few findings of each kind and how many more, where each subfault's block
+// began (to find a value's bytes again by reading its block alone), and
+// where the reading ended.
+struct ReadingRecord {
+    std::vector<Finding> findings;
+    std::array<std::int64_t, static_cast<std::size_t>(WarningKind::non_finite_slip) + 1> more{};
+    std::vector<std::int64_t> block_begins;
+    std::int64_t end = -1;
+};
+
+// The one reading of a rate file's text into `grid`, watched: the
+// converter's reading (the grid, or where and why it failed) and the record.
+struct WatchedRead {
+    RateReadResult result;
+    ReadingRecord record;
+};
+WatchedRead read_watching(std::string_view text, Grid& grid);
+
+// The warnings about a text that read: `text`, its `grid` and `record` from
+// read_watching. `about_the_tables`: also those about the values the
+// converter's tables write (folded rakes, asterisks: for the commands whose
+// output is the tables); else that a slip is not finite. In the order of
+// the file.
 std::vector<Warning> find_warnings(std::string_view text, const Grid& grid,
-                                   const std::vector<WindowTables>& windows);
+                                   const ReadingRecord& record, bool about_the_tables);
 
 // What the bytes alone tell before any reading, for a file that the reader
 // refuses too: the byte-order mark.

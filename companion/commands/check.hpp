@@ -21,7 +21,6 @@ struct CheckOptions {
         "peak final slip with where they lie";
 
     InputOptions input;
-    bool strict = false;  // a warning fails the run
 
     friend bool operator==(const CheckOptions&, const CheckOptions&) = default;
 };

@@ -45,13 +45,6 @@ const CLI::Validator file_name(
     },
     "");
 
-// ExistingFile, without its label in the help: FILE says it.
-CLI::Validator existing_file() {
-    CLI::Validator v = CLI::ExistingFile;
-    v.description("");
-    return v;
-}
-
 }  // namespace
 
 // CLI11's PositiveNumber, which lets NaN through and names its range in
@@ -73,10 +66,17 @@ std::string grid_text(GridShape grid) {
 }
 
 void declare_file(CLI::App& command, InputOptions& input) {
-    command.add_option("FILE", input.file, "the rate file; window n is built from sample n + 1")
+    command
+        .add_option("FILE", input.file,
+                    "the rate file, - for standard input; window n is\n"
+                    "built from sample n + 1")
         ->type_name("")
         ->default_str(input.file)
-        ->check(existing_file());
+        ->check(file_name);
+    command.add_flag("--strict", input.strict,
+                     "exit with 1 when the file gives any warning, before\n"
+                     "anything is written");
+    command.add_flag("--quiet", input.quiet, "do not show the file's warnings");
 }
 
 void declare_grid(CLI::App& command, InputOptions& input, bool with_fault) {
@@ -114,13 +114,18 @@ CLI::Option* declare_output(CLI::App& command, std::string& output, const char* 
 
 std::optional<std::string> replaces_input(const InputOptions& input, const std::string& output,
                                           bool by_default) {
-    std::error_code ec;
-    if (output.empty() || output == "-" || !std::filesystem::equivalent(input.file, output, ec)) {
-        return std::nullopt;
-    }
-    return by_default ? "the default output '" + output +
-                            "' is FILE itself, which it would replace; name another with -o"
-                      : "--output: '" + output + "' is FILE itself, which it would replace";
+    if (output.empty() || output == "-") return std::nullopt;
+    const auto same = [&](const std::string& path) {
+        std::error_code ec;
+        return path != "-" && std::filesystem::equivalent(path, output, ec);
+    };
+    const char* what = same(input.file)                    ? "FILE itself"
+                       : input.fault && same(*input.fault) ? "the fault description itself"
+                                                           : nullptr;
+    if (what == nullptr) return std::nullopt;
+    return by_default ? "the default output '" + output + "' is " + what +
+                            ", which it would replace; name another with -o"
+                      : "--output: '" + output + "' is " + what + ", which it would replace";
 }
 
 }  // namespace rate::inspect

@@ -20,11 +20,13 @@ struct InputOptions {
     // are the grid.
     bool grid_given = false;
     std::optional<std::string> fault;  // the fault description, F.toml
+    bool strict = false;               // a warning fails the run
+    bool quiet = false;                // warnings are not shown
 
     friend bool operator==(const InputOptions&, const InputOptions&) = default;
 };
 
-// FILE.
+// FILE ("-": standard input), --strict and --quiet.
 void declare_file(CLI::App& command, InputOptions& input);
 // --grid; for a command that takes --fault, the description gives the grid
 // too, and the help says so.
@@ -40,8 +42,8 @@ extern const CLI::Validator positive_number;
 // "22x43" as rows and columns.
 std::string grid_text(GridShape grid);
 
-// Why OUT may not be written: it is FILE itself. `by_default`: OUT was not
-// named but worked out.
+// Why OUT may not be written: it is FILE or the fault description, by its
+// name or another. `by_default`: OUT was not named but worked out.
 std::optional<std::string> replaces_input(const InputOptions& input, const std::string& output,
                                           bool by_default);
 

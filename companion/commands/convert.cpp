@@ -18,10 +18,11 @@ std::optional<std::string> settle(ConvertOptions& options, const CLI::App& comma
 }
 
 int run(ConvertOptions options) {
-    const std::optional<Grid> grid = load_grid(options.input);
-    if (!grid) return exit_bad_input;
+    const std::optional<RateInput> read =
+        read_rate_input(options.input, Warnings::about_the_tables);
+    if (!read || !say_warnings(options.input, *read)) return exit_bad_input;
     return deliver(options.output,
-                   [&](ReplacedFile& out) { return write_converted_tables(*grid, out); });
+                   [&](ReplacedFile& out) { return write_converted_tables(read->grid, out); });
 }
 
 }  // namespace rate::inspect

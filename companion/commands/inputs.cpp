@@ -2,7 +2,7 @@
 
 #include <rate/rate_file_load.hpp>
 #include <rate/whole_file.hpp>
-#include <string>
+#include <utility>
 
 #include "check/check.hpp"
 #include "commands/delivery.hpp"
@@ -24,8 +24,13 @@ FaultLoad load_fault(InputOptions& input, Needs needs) {
     return {std::move(parsed.description), false};
 }
 
-std::optional<Grid> load_grid(const InputOptions& input) {
+std::optional<RateInput> read_rate_input(const InputOptions& input, Warnings about) {
     const GridShape shape = input.grid;
+    WholeFile file = read_whole_file(input.file);
+    if (!file.ok()) {
+        report(describe_failure(input.file.c_str(), LoadResult{file.error, {}}, shape, {}));
+        return std::nullopt;
+    }
     std::optional<Grid> grid = Grid::allocate(shape);
     if (!grid) {
         const double bytes = 8.0 * 2.0 *
@@ -35,19 +40,30 @@ std::optional<Grid> load_grid(const InputOptions& input) {
                       shape.nl, bytes / 1e9));
         return std::nullopt;
     }
-    const LoadResult loaded = load_rate_file(input.file.c_str(), *grid);
-    if (!loaded.ok()) {
-        // The file's bytes for the diagnostic's excerpt and hints.
-        const std::string text = loaded.open_error == 0 ? read_whole_file(input.file).bytes : "";
-        report(describe_failure(input.file.c_str(), loaded, shape, text));
+    const WatchedRead read = read_watching(file.text(), *grid);
+    if (!read.result.ok()) {
+        report(
+            describe_failure(input.file.c_str(), LoadResult{0, read.result}, shape, file.text()));
         return std::nullopt;
     }
-    return grid;
+    RateInput in{std::move(file), std::move(*grid), {}};
+    in.warnings =
+        find_warnings(in.file.text(), in.grid, read.record, about == Warnings::about_the_tables);
+    return in;
 }
 
-KinematicModel model_of(const Grid& grid, const InputOptions& input,
+bool say_warnings(const InputOptions& input, const RateInput& read) {
+    if (!input.quiet) report(render_warnings(input.file, read.file.text(), read.warnings));
+    if (!input.strict || read.warnings.empty()) return true;
+    report("rate-inspect: " + std::to_string(read.warnings.size()) +
+           (read.warnings.size() == 1 ? " warning" : " warnings") +
+           ", which --strict counts as errors");
+    return false;
+}
+
+KinematicModel model_of(const RateInput& read, const InputOptions& input,
                         const std::optional<FaultDescription>& fault) {
-    KinematicModel model = rate_file_model(grid, input.file);
+    KinematicModel model = rate_file_model(read.grid, input.file);
     if (fault) model.fault = *fault;
     return model;
 }

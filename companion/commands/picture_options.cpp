@@ -99,9 +99,9 @@ int draw_picture(const PictureOptions& options, Picture kind, const PictureChoic
             report(note);
         fault = std::move(lent.fault);
     }
-    const std::optional<Grid> grid = load_grid(picture.input);
-    if (!grid) return exit_bad_input;
-    const KinematicModel model = model_of(*grid, picture.input, loaded.description);
+    const std::optional<RateInput> read = read_rate_input(picture.input, Warnings::about_the_model);
+    if (!read || !say_warnings(picture.input, *read)) return exit_bad_input;
+    const KinematicModel model = model_of(*read, picture.input, loaded.description);
     const FiguresModule* figures = figures_module();
     if (figures == nullptr) return exit_bad_input;
     const int status = deliver(picture.output, [&](ReplacedFile& out) {

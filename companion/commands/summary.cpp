@@ -51,9 +51,9 @@ std::optional<std::string> settle(SummaryOptions& /*options*/, const CLI::App& /
 int run(SummaryOptions options) {
     const FaultLoad fault = load_fault(options.input, {.times = true, .moment = true});
     if (fault.refused) return exit_bad_usage;
-    const std::optional<Grid> grid = load_grid(options.input);
-    if (!grid) return exit_bad_input;
-    const KinematicModel model = model_of(*grid, options.input, fault.description);
+    const std::optional<RateInput> read = read_rate_input(options.input, Warnings::about_the_model);
+    if (!read || !say_warnings(options.input, *read)) return exit_bad_input;
+    const KinematicModel model = model_of(*read, options.input, fault.description);
 
     std::optional<SummaryMoments> moments;
     if (options.rigidity_pa && options.area_m2) {

@@ -1,21 +1,27 @@
 #pragma once
 // A whole file read into memory in one pass, for tools that look at a rate
 // file's bytes more than once (the reader, then the text a diagnostic
-// quotes): a pipe, a FIFO or standard input is read once, like a file.
+// quotes): a pipe, a FIFO or standard input is read once, like a file. The
+// memory is not cleared first: every byte of it is read.
 //
 //     read_whole_file("model.dat")   the file's bytes
 //     read_whole_file("-")           standard input, to its end
 //     read_whole_file("missing")     error = ENOENT, no bytes
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace rate {
 
 struct WholeFile {
-    std::string bytes;
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
     int error = 0;  // errno value of a failed open or read; 0 when whole
 
     [[nodiscard]] bool ok() const noexcept { return error == 0; }
+    [[nodiscard]] std::string_view text() const noexcept { return {data.get(), size}; }
 };
 
 // Runs out of memory as std::bad_alloc.

@@ -2,6 +2,7 @@
 // line and column, in files with LF and with CR LF line ends.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <rate/grid.hpp>
@@ -219,6 +220,9 @@ struct EditedExample {
     std::function<std::string()> text;
     const char* first_line;  // of standard error, after "model.dat:"; "" for no warning
     const char* note;        // in the report, or ""
+    // What commands whose output is not the tables say instead: the same
+    // when null; "" when the warning is about the tables' values alone.
+    const char* model_first_line = nullptr;
 };
 
 void PrintTo(const EditedExample& c, std::ostream* os) {
@@ -262,7 +266,7 @@ const EditedExample edited_examples[] = {
      },
      "3:18: warning: s35 is -1 in window 1 at W1 L1: the tables' rake, 8.43495, is folded by 180 "
      "degrees from the direction of the slip, -171.56505",
-     "note: s35 < 0 in 1 window of 1 subfault; this is the first"},
+     "note: s35 < 0 in 1 window of 1 subfault; this is the first", ""},
     // Zeros for more than the step: it takes 10, the next step reads the next line.
     {"repeat_beyond_its_step",
      [] {
@@ -276,16 +280,18 @@ const EditedExample edited_examples[] = {
     {"s125_alone", [] { return replaced(example(), 10, value_column(1), zero, "5.0000000E-01"); },
      "3:18: warning: s35 is 0 and s125 is 0.5 in window 1 at W1 L1: the tables' rake, 90.00000, "
      "is not the direction of the slip, 125.00000",
-     "note: s35 = 0 with s125 != 0 in 1 window of 1 subfault; this is the first"},
+     "note: s35 = 0 with s125 != 0 in 1 window of 1 subfault; this is the first", ""},
     {"slip_too_wide_for_its_field",
      [] { return replaced(example(), 3, value_column(1), zero, "2.0000000E+04"); },
      "3:18: warning: the slip of window 1 at W1 L1, 10000.00000, does not fit the tables' field "
      "of 10 characters: they write '**********'",
-     "note: a slip or rake that does not fit or is not finite in 1 window of 1 subfault"},
+     "note: a slip or rake that does not fit or is not finite in 1 window of 1 subfault", ""},
     {"slip_not_finite",
      [] { return replaced(example(), 3, value_column(1), zero, "1.0000000E+400"); },
      "3:18: warning: the slip of window 1 at W1 L1 is not finite: the tables write '       inf'",
-     ""},
+     "",
+     "3:18: warning: the slip of window 1 at W1 L1 is not finite (s35 inf, s125 0): slips, "
+     "moments and rakes built on it are not numbers"},
     {"every_line_ends_in_a_comment",
      [] {
          std::string text = example();
@@ -343,6 +349,51 @@ TEST_P(WarnsAbout, WhatTheConverterReadsSilently) {
     EXPECT_TRUE(strict.err.ends_with(", which --strict counts as errors\n")) << strict.err;
 }
 
+// Every command reads the file once and warns as check does (of the tables'
+// values only where its output is the tables); under --strict a warning is
+// an error, and OUT keeps what it held.
+TEST_P(WarnsAbout, InEveryCommandAndStrictLeavesOutUntouched) {
+    const EditedExample& c = GetParam();
+    TempDir dir;
+    write_file(dir / "model.dat", c.text());
+    const struct {
+        std::vector<std::string> args;
+        bool tables;  // its output is the tables
+        const char* out;
+    } commands[] = {
+        {{"convert", "model.dat", "-o", "out.csv"}, true, "out.csv"},
+        {{"summary", "model.dat"}, false, nullptr},
+        {{"export", "model.dat", "--format", "csv", "-o", "out.csv"}, false, "out.csv"},
+        {{"moment-rate", "model.dat", "-o", "out.svg"}, false, "out.svg"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.args.front());
+        const char* first =
+            command.tables || c.model_first_line == nullptr ? c.first_line : c.model_first_line;
+        if (command.out != nullptr) write_file(dir / command.out, "what was there");
+        const auto r = run_program(RATE_INSPECT_PATH, command.args, dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (*first == '\0') {
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("model.dat:") + first);
+        auto strict_args = command.args;
+        strict_args.push_back("--strict");
+        if (command.out != nullptr) write_file(dir / command.out, "what was there");
+        const auto strict = run_program(RATE_INSPECT_PATH, strict_args, dir.path());
+        EXPECT_EQ(strict.status, 1);
+        EXPECT_EQ(strict.out, "");
+        EXPECT_TRUE(strict.err.ends_with(", which --strict counts as errors\n")) << strict.err;
+        if (command.out != nullptr) {
+            EXPECT_EQ(rate::testing::read_file(dir / command.out), "what was there");
+        }
+        auto quiet_args = command.args;
+        quiet_args.push_back("--quiet");
+        EXPECT_EQ(run_program(RATE_INSPECT_PATH, quiet_args, dir.path()).err, "");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Edits, WarnsAbout, ::testing::ValuesIn(edited_examples),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -391,6 +442,43 @@ TEST(InspectCheck, WarnsOfAByteOrderMarkAndNamesItInTheError) {
         r.err.ends_with("  hint: the byte-order mark is what cannot be read: save the file "
                         "without it (as plain ASCII, or UTF-8 without a BOM)\n"))
         << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO, a pipe and standard input ("-") are read once, like a file: the
+// warnings, --strict and a refusal's excerpt all come from the bytes read.
+TEST(InspectCheck, ReadsFifosPipesAndStandardInputOnce) {
+    TempDir dir;
+    write_file(dir / "warn.dat",
+               replaced(example(), 3, value_column(0), zero + "  " + zero, "1,5"));
+    write_file(dir / "bad.dat", replaced(example(), 3, value_column(2), zero, "0.0000000R+00"));
+    const std::string inspect = RATE_INSPECT_PATH;
+    auto shell = [&](const std::string& line) {
+        return run_program("/bin/sh", {"-c", line}, dir.path());
+    };
+
+    ASSERT_EQ(::mkfifo((dir / "model.fifo").c_str(), 0600), 0);
+    const auto fifo = shell("cat warn.dat > model.fifo & exec '" + inspect + "' check model.fifo");
+    EXPECT_EQ(fifo.status, 0);
+    EXPECT_TRUE(fifo.out.starts_with("model.fifo: read as the converter reads it\n")) << fifo.out;
+    EXPECT_TRUE(fifo.err.starts_with("model.fifo:3:4: warning: '1,5' is read as two values"))
+        << fifo.err;
+
+    const auto piped = shell("cat warn.dat | '" + inspect + "' check --strict -");
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_TRUE(piped.err.starts_with("-:3:4: warning: '1,5' is read as two values")) << piped.err;
+
+    const auto refused = shell("cat bad.dat | '" + inspect + "' summary -");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("0.0000000R+00"), std::string::npos) << refused.err;
+    EXPECT_TRUE(refused.err.starts_with("-:3:")) << refused.err;
+
+    const auto named_missing = run_program(RATE_INSPECT_PATH, {"summary", "none.dat"}, dir.path());
+    EXPECT_EQ(named_missing.status, 1);
+    EXPECT_EQ(named_missing.err, "none.dat: open: No such file or directory\n");
 }
 
 }  // namespace

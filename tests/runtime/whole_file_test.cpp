@@ -29,7 +29,7 @@ TEST(WholeFile, ReadsRegularFilesOfEverySizeExactly) {
         write_file(dir / "f", bytes);
         const rate::WholeFile file = read_whole_file((dir / "f").string());
         EXPECT_EQ(file.error, 0) << size;
-        EXPECT_TRUE(file.bytes == bytes) << size;
+        EXPECT_TRUE(file.text() == bytes) << size;
     }
 }
 
@@ -52,7 +52,7 @@ TEST(WholeFile, ReadsAFifoToItsEnd) {
     const rate::WholeFile file = read_whole_file(fifo);
     writer.join();
     EXPECT_EQ(file.error, 0);
-    EXPECT_TRUE(file.bytes == sent);
+    EXPECT_TRUE(file.text() == sent);
 }
 
 TEST(WholeFile, SaysWhyAFileCannotBeRead) {
