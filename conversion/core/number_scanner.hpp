@@ -79,6 +79,10 @@ public:
     // Moves to the next chunk; only when the current one is used up.
     int refill() noexcept;
 
+    // The offset of the current chunk's first byte: it changes with every
+    // chunk, and a pointer taken before a change points at bytes now gone.
+    [[nodiscard]] std::int64_t chunk_offset() const noexcept { return chunk_offset_; }
+
     // Bytes before the place since the start of the input.
     [[nodiscard]] std::int64_t offset() const noexcept {
         return chunk_offset_ + (cur_ - chunk_begin_);
