@@ -21,11 +21,17 @@ std::int64_t count_of(const NumberToken& t) noexcept {
 
 }  // namespace
 
-// A byte at a time: the loop's exit is well predicted, so the place after
-// the blanks is known early, where a count of them from a mask would make
-// every later step wait for the load and the count.
+// 16 bytes at once, where the chunk holds them: one comparison finds the
+// end of the blanks before an item, however many there are.
 [[gnu::always_inline]] inline int FreeFormatReader::skip_blanks() noexcept {
     const char* p = in_.next();
+    if (in_.available() >= 16) {
+        const unsigned n = scan_detail::leading_blanks(p);
+        if (n < 16) {
+            in_.skip_to(p + n);
+            return static_cast<unsigned char>(p[n]);
+        }
+    }
     const char* const end = in_.chunk_end();
     while (p != end && is_blank(static_cast<unsigned char>(*p)))
         ++p;
@@ -258,21 +264,26 @@ int FreeFormatReader::repeat_fields(double* dest, int i, int count,
     const auto n = static_cast<unsigned>(length);
     const std::uint64_t mask0 = scan_detail::prefix_masks[n].of[0];
     const std::uint64_t mask1 = scan_detail::prefix_masks[n].of[1];
-    while (i + 1 < count && in_.available() >= 32) {
-        const char* const p = in_.next();
+    const double value = dest[i];
+    // In locals: the token's stores are of bytes, which might alias them.
+    const char* p = in_.next();
+    const char* const last = in_.chunk_end() - 32;
+    NumberEnd end = NumberEnd::blank;
+    while (i + 1 < count && p <= last) {
         using scan_detail::load_word;
         if ((((load_word(p) ^ load_word(p - n)) & mask0) |
              ((load_word(p + 8) ^ load_word(p + 8 - n)) & mask1)) != 0) {
             break;
         }
-        const NumberEnd end = scan_detail::end_of_byte.of[static_cast<unsigned char>(p[n])];
-        if (end > NumberEnd::slash) break;
-        ++i;
-        dest[i] = dest[i - 1];
-        in_.skip_to(p + n);
-        token_.end = end;
+        const NumberEnd after = scan_detail::end_of_byte.of[static_cast<unsigned char>(p[n])];
+        if (after > NumberEnd::slash) break;
+        dest[++i] = value;
+        p += n;
+        end = after;
         if (end != NumberEnd::blank) break;
     }
+    in_.skip_to(p);
+    token_.end = end;
     return i;
 }
 

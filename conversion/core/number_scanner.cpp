@@ -58,6 +58,8 @@ std::uint64_t run_value(const char* p, unsigned n) noexcept {
            digits_value(load_word(p + 8), static_cast<int>(n - 8));
 }
 
+}  // namespace
+
 // The commonest numbers in one straight pass: [sign] digits [. digits]
 // [letter [sign] digits], with a digit in the mantissa, eight exponent
 // digits at most, and a separator after them within the 16 bytes at the
@@ -146,10 +148,8 @@ bool scan_plain(ChunkCursor& in, NumberToken& t) noexcept {
     return true;
 }
 
-}  // namespace
-
 bool scan_in_window(ChunkCursor& in, NumberToken& t) noexcept {
-    return scan_plain(in, t) || scan<true>(in, t);
+    return scan<true>(in, t);
 }
 
 void scan_anywhere(ChunkCursor& in, NumberToken& t) noexcept {
