@@ -119,10 +119,12 @@ def main():
                for name in exes}
 
     ms = lambda s: f"{s * 1e3:8.3f}"
-    print(f"{'':10}{'wall ms':>10}{'cpu ms':>10}{'minor faults':>14}{'instructions':>15}"
-          f"{'peak RSS KiB':>14}")
+    p90 = lambda xs: statistics.quantiles(xs, n=10)[-1]
+    print(f"{'':10}{'wall ms':>10}{'p90 ms':>10}{'cpu ms':>10}{'minor faults':>14}"
+          f"{'instructions':>15}{'peak RSS KiB':>14}")
     for name in exes:
-        print(f"{name:10}{ms(statistics.median(wall[name])):>10}{ms(statistics.median(cpu[name])):>10}"
+        print(f"{name:10}{ms(statistics.median(wall[name])):>10}{ms(p90(wall[name])):>10}"
+              f"{ms(statistics.median(cpu[name])):>10}"
               f"{statistics.median(faults[name]):>14,.0f}{ir[name]:>15,}{rss[name]:>14,.0f}")
     print()
     for name in exes:
@@ -132,8 +134,9 @@ def main():
         pair = statistics.median(p / f for p, f in zip(wall[name], wall["floor"]))
         print(f"{name} wall time / floor's: {ratio:.3f} (ratio of medians), "
               f"{pair:.3f} (median of the {a.runs} side-by-side ratios)")
-    print(f"medians of {a.runs} interleaved runs each (wall, cpu, minor faults); instructions "
-          f"from one callgrind run; peak RSS median of 5 runs of /usr/bin/time -v")
+    print(f"medians of {a.runs} interleaved runs each (wall, cpu, minor faults), and the 90th "
+          f"percentile of wall time (a slow first touch shows there); instructions from one "
+          f"callgrind run; peak RSS median of 5 runs of /usr/bin/time -v")
 
 
 if __name__ == "__main__":
