@@ -8,8 +8,15 @@
 //
 // The larger inputs come from make_example, written into a temporary folder
 // once per run and only when a benchmark needs them.
+//
+// Each reports its minor page faults per iteration ("faults"): the first
+// touches of fresh pages that it counts in its time, which are slow on some
+// machines. A stage that reuses its memory from one iteration to the next
+// shows none; the converter touches each page once, so a whole run pays for
+// every page it uses (bench/compare.py counts those).
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +46,29 @@ namespace fs = std::filesystem;
 
 constexpr std::int32_t first_k = 2;
 constexpr std::int32_t last_k = rate::samples_per_series - 1;
+
+// Minor page faults of this process so far.
+long minor_faults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Counts the faults from its making to its end, per iteration of `state`.
+class FaultCounter {
+public:
+    explicit FaultCounter(benchmark::State& state) : state_(state), start_(minor_faults()) {}
+    ~FaultCounter() {
+        state_.counters["faults"] = benchmark::Counter(static_cast<double>(minor_faults() - start_),
+                                                       benchmark::Counter::kAvgIterations);
+    }
+    FaultCounter(const FaultCounter&) = delete;
+    FaultCounter& operator=(const FaultCounter&) = delete;
+
+private:
+    benchmark::State& state_;
+    long start_;
+};
 
 rate::GridShape shape_of(int scale) {
     return {rate::fixed_shape.nw * scale, rate::fixed_shape.nl};
@@ -109,6 +139,7 @@ const rate::Grid& grid_for(int scale) {
 void BM_Read(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const std::string path = input_for(scale);
+    const FaultCounter faults(state);
     for (auto _ : state) {
         rate::Grid grid = rate::Grid::allocate(shape_of(scale)).value();
         load(path, grid);
@@ -126,6 +157,7 @@ void BM_Compute(benchmark::State& state) {
     for (std::int32_t j = 0; j < rate::window_block; ++j)
         tables.push_back(rate::WindowTables::allocate(grid.shape()).value());
     const double pi = rate::compute_pi();
+    const FaultCounter faults(state);
     for (auto _ : state) {
         for (std::int32_t k = first_k; k <= last_k; k += rate::window_block) {
             const auto n = static_cast<std::size_t>(std::min(rate::window_block, last_k + 1 - k));
@@ -149,6 +181,7 @@ void BM_Write(benchmark::State& state) {
         rate::compute_slip_rake(grid, k, pi, windows.back());
     }
     const std::string path = (scratch().path() / "rateA-out5.csv").string();
+    const FaultCounter faults(state);
     for (auto _ : state) {
         rate::OutputUnit output(path.c_str());
         if (!output.open()) std::exit(1);
@@ -174,6 +207,7 @@ void BM_WriteThroughTemporaryFile(benchmark::State& state) {
         rate::compute_slip_rake(grid, k, pi, windows.back());
     }
     const std::string path = (scratch().path() / "rateA-out5.csv").string();
+    const FaultCounter faults(state);
     for (auto _ : state) {
         rate::ReplacedFile output(path);
         if (!output.open()) std::exit(1);
@@ -198,6 +232,7 @@ void BM_FindWarnings(benchmark::State& state) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr || std::fread(text.data(), 1, text.size(), f) != text.size()) std::exit(1);
     std::fclose(f);
+    const FaultCounter faults(state);
     for (auto _ : state) {
         const auto warnings = rate::inspect::find_warnings(text, grid, windows);
         if (!warnings.empty()) std::exit(1);  // the example is clean

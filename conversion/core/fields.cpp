@@ -32,7 +32,7 @@ constexpr auto two_digit_table = [] {
 }();
 
 // `value` below 100 as two digits.
-[[maybe_unused]] void put_two_digits(char* out, std::uint32_t value) noexcept {
+void put_two_digits(char* out, std::uint32_t value) noexcept {
     std::memcpy(out, &two_digit_table[2 * std::size_t{value}], 2);
 }
 
@@ -85,6 +85,12 @@ std::uint32_t scaled_by_1e5(double magnitude) noexcept {
 }  // namespace
 
 void write_i2(char* out, std::int64_t value) noexcept {
+    // Row and column numbers: 1 to 99 straight from the table.
+    if (value > 0 && value <= 99) {
+        put_two_digits(out, static_cast<std::uint32_t>(value));
+        if (value < 10) out[0] = ' ';
+        return;
+    }
     if (value < -9 || value > 99) {
         std::memcpy(out, "**", i2_width);
         return;

@@ -21,11 +21,17 @@ std::int64_t count_of(const NumberToken& t) noexcept {
 
 }  // namespace
 
-// A byte at a time: the loop's exit is well predicted, so the place after
-// the blanks is known early, where a count of them from a mask would make
-// every later step wait for the load and the count.
+// 16 bytes at once, where the chunk holds them: one comparison finds the
+// end of the blanks before an item, however many there are.
 [[gnu::always_inline]] inline int FreeFormatReader::skip_blanks() noexcept {
     const char* p = in_.next();
+    if (in_.available() >= 16) {
+        const unsigned n = scan_detail::leading_blanks(p);
+        if (n < 16) {
+            in_.skip_to(p + n);
+            return static_cast<unsigned char>(p[n]);
+        }
+    }
     const char* const end = in_.chunk_end();
     while (p != end && is_blank(static_cast<unsigned char>(*p)))
         ++p;
@@ -144,6 +150,10 @@ ReadFailure FreeFormatReader::read_step_as(double* dest, int count) noexcept {
     std::int64_t repeats = 0;  // destinations still owed to it
     constexpr int unknown = -3;
     int c = unknown;  // the byte at the place, when the blanks before it are gone
+    // Where the latest number ended on a blank, while only blanks followed
+    // it up to the next item in the same chunk; else nullptr.
+    const char* field = nullptr;
+    std::int64_t field_chunk = 0;
     for (int i = 0; i < count; ++i) {
         if (in_.at_end()) return fail(ReadFailure::list_in_end_of_file, in_.offset());
         if (repeats > 0) {
@@ -160,8 +170,12 @@ ReadFailure FreeFormatReader::read_step_as(double* dest, int count) noexcept {
         }
         if (c == unknown) c = skip_blanks();
         if (static_cast<unsigned>(c - '0') > 9) {  // all but the commonest start of an item
-            if (c == '\n' || c == '\r') c = skip_blanks_and_line_ends();
+            if (c == '\n' || c == '\r') {
+                c = skip_blanks_and_line_ends();
+                field = nullptr;
+            }
             if (c == ',') {
+                field = nullptr;
                 if constexpr (observed) {
                     const std::int64_t at = in_.offset();
                     begin_item(at, at + 1, i, 1, ItemKind::comma);
@@ -185,8 +199,19 @@ ReadFailure FreeFormatReader::read_step_as(double* dest, int count) noexcept {
             // A number that a separator ends: the common case. It owes no
             // repetition, so it need not be kept as `pending`.
             dest[i] = number_value(t);
-            if constexpr (observed) begin_item(start, in_.offset(), i, 1, ItemKind::number);
+            if constexpr (observed) {
+                begin_item(start, in_.offset(), i, 1, ItemKind::number);
+            } else if (t.end != NumberEnd::blank) {
+                field = nullptr;
+            } else {
+                if (field != nullptr && in_.chunk_offset() == field_chunk) {
+                    i = repeat_fields(dest, i, count, in_.next() - field);
+                }
+                field = t.end == NumberEnd::blank ? in_.next() : nullptr;
+                field_chunk = in_.chunk_offset();
+            }
         } else {
+            field = nullptr;
             if (const ReadFailure f = finish_item(t, start, pending); f != ReadFailure::none) {
                 return f;
             }
@@ -210,6 +235,7 @@ ReadFailure FreeFormatReader::read_step_as(double* dest, int count) noexcept {
             if (c == ',' && repeats == 0) {
                 in_.advance();
                 c = unknown;
+                field = nullptr;
                 if constexpr (observed) seen_.item.comma_separator = true;
             }
         } else if (t.end == NumberEnd::comma && repeats == 0) {
@@ -224,6 +250,42 @@ ReadFailure FreeFormatReader::read_step_as(double* dest, int count) noexcept {
 }
 
 template ReadFailure FreeFormatReader::read_step_as<false>(double*, int) noexcept;
+
+// Runs of one value are common (zeros above all), and each is then written
+// the same way: the `length` bytes before the place (the blank that ended
+// the number before, any more blanks, the latest number, dest[i]) come again
+// from the place, with a separator after them. Such a copy reads as the same
+// blanks and the same number, so it gives dest[i + 1] the same value, as the
+// item-by-item path would after one comparison of bytes. Returns the
+// latest destination filled; the token's end is the latest number's.
+int FreeFormatReader::repeat_fields(double* dest, int i, int count,
+                                    std::ptrdiff_t length) noexcept {
+    if (length > 16) return i;
+    const auto n = static_cast<unsigned>(length);
+    const std::uint64_t mask0 = scan_detail::prefix_masks[n].of[0];
+    const std::uint64_t mask1 = scan_detail::prefix_masks[n].of[1];
+    const double value = dest[i];
+    // In locals: the token's stores are of bytes, which might alias them.
+    const char* p = in_.next();
+    const char* const last = in_.chunk_end() - 32;
+    NumberEnd end = NumberEnd::blank;
+    while (i + 1 < count && p <= last) {
+        using scan_detail::load_word;
+        if ((((load_word(p) ^ load_word(p - n)) & mask0) |
+             ((load_word(p + 8) ^ load_word(p + 8 - n)) & mask1)) != 0) {
+            break;
+        }
+        const NumberEnd after = scan_detail::end_of_byte.of[static_cast<unsigned char>(p[n])];
+        if (after > NumberEnd::slash) break;
+        dest[++i] = value;
+        p += n;
+        end = after;
+        if (end != NumberEnd::blank) break;
+    }
+    in_.skip_to(p);
+    token_.end = end;
+    return i;
+}
 
 // Any item but a number that a separator ends, scanned into `t` from
 // `start`: a count and what follows it, a null, a number that ends

@@ -104,6 +104,7 @@ private:
     int skip_blanks_and_line_ends() noexcept;
     bool at_line_end() noexcept;
     void skip_rest_of_line() noexcept;
+    int repeat_fields(double* dest, int i, int count, std::ptrdiff_t length) noexcept;
     [[gnu::noinline]] ReadFailure finish_item(NumberToken& t, std::int64_t start,
                                               Item& item) noexcept;
     ReadFailure fail(ReadFailure failure, std::int64_t where) noexcept;

@@ -79,6 +79,10 @@ public:
     // Moves to the next chunk; only when the current one is used up.
     int refill() noexcept;
 
+    // The offset of the current chunk's first byte: it changes with every
+    // chunk, and a pointer taken before a change points at bytes now gone.
+    [[nodiscard]] std::int64_t chunk_offset() const noexcept { return chunk_offset_; }
+
     // Bytes before the place since the start of the input.
     [[nodiscard]] std::int64_t offset() const noexcept {
         return chunk_offset_ + (cur_ - chunk_begin_);
@@ -201,6 +205,23 @@ inline ByteMasks classify(const char* p) noexcept {
             static_cast<std::uint32_t>(_mm_movemask_epi8(zero))};
 #else
     return classify_words(p);
+#endif
+}
+
+// How many of the 16 bytes at `p` are blanks (space or tab) before the
+// first that is not; 16 when all are.
+inline unsigned leading_blanks(const char* p) noexcept {
+#if defined(__SSE2__)
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i blank =
+        _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\t')));
+    return static_cast<unsigned>(
+        std::countr_zero(~static_cast<std::uint32_t>(_mm_movemask_epi8(blank))));
+#else
+    unsigned n = 0;
+    while (n < 16 && (p[n] == ' ' || p[n] == '\t'))
+        ++n;
+    return n;
 #endif
 }
 
@@ -528,6 +549,11 @@ template <bool one_window>
     return true;
 }
 
+// The commonest shapes of number, straight through, within the 16 bytes at
+// the place, which the chunk holds; false, with nothing changed, for any
+// other text.
+[[gnu::noinline]] bool scan_plain(ChunkCursor& in, NumberToken& t) noexcept;
+
 // The grammar within the 16 bytes at the place, which the chunk holds; false
 // when the number goes on past them. A function of its own: inlined into
 // the reader's loop, its state would not fit in registers beside the loop's.
@@ -543,7 +569,10 @@ template <bool one_window>
     // Most numbers end within 16 bytes: the scan that need not look further
     // takes them, and gives the others, from their start, to the one that may.
     if (in.available() >= 32) {
-        if (scan_detail::same_as_before(in, t) || scan_detail::scan_in_window(in, t)) return;
+        if (scan_detail::same_as_before(in, t) || scan_detail::scan_plain(in, t) ||
+            scan_detail::scan_in_window(in, t)) {
+            return;
+        }
     }
     scan_detail::scan_anywhere(in, t);
 }

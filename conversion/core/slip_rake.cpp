@@ -23,17 +23,21 @@ void compute_slip_rake(const Grid& grid, std::int32_t k, double pi, WindowTables
 void compute_slip_rake(const Grid& grid, std::int32_t first_k, double pi,
                        std::span<WindowTables> tables) noexcept {
     const GridShape shape = grid.shape();
+    // A row of the grid at a time, each table's row in one run of columns:
+    // the row's lines of samples, read once from memory, serve every table
+    // of the block from the cache.
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-        for (std::int32_t il = 1; il <= shape.nl; ++il) {
-            // The block's samples of this subfault lie one after another.
-            std::int32_t k = first_k;
-            for (WindowTables& t : tables) {
+        std::int32_t k = first_k;
+        for (WindowTables& t : tables) {
+            double* const slip = &t.slip(1, iw);
+            double* const rake = &t.rake(1, iw);
+            for (std::int32_t il = 1; il <= shape.nl; ++il) {
                 const double s35 = grid.slp35(k, il, iw);
                 const double s125 = grid.slp125(k, il, iw);
-                t.slip(il, iw) = slip_of(s35, s125);
-                t.rake(il, iw) = rake_of(s35, s125, pi);
-                ++k;
+                slip[il - 1] = slip_of(s35, s125);
+                rake[il - 1] = rake_of(s35, s125, pi);
             }
+            ++k;
         }
     }
 }

@@ -13,8 +13,8 @@ namespace rate {
 
 namespace {
 
-void load(const char* path, Grid& grid) noexcept {
-    const LoadResult result = load_rate_file(path, grid);
+void load(const char* path, Grid& grid, std::span<char> buffer) noexcept {
+    const LoadResult result = load_rate_file(path, grid, buffer);
     if (result.open_error != 0) {
         fatal_errno("open", result.open_error, {input_unit_number, path, no_transfer});
     }
@@ -56,12 +56,12 @@ void load(const char* path, Grid& grid) noexcept {
 
 }  // namespace
 
-void run_conversion(Grid& grid, std::span<WindowTables> tables,
+void run_conversion(Grid& grid, std::span<WindowTables> tables, std::span<char> buffer,
                     const ConversionFiles& files) noexcept {
-    load(files.input, grid);
+    load(files.input, grid, buffer);
     const double pi = compute_pi();
 
-    OutputUnit output(files.output);
+    OutputUnit output(files.output, buffer);
     if (!output.open()) output_failed(output);
     // Window n is built from sample n + 1: a block of tables at a time, then
     // its windows in order.

@@ -18,8 +18,10 @@ struct ConversionFiles {
 inline constexpr ConversionFiles fixed_files{"rateA.dat", "rateA-out5.csv"};
 
 // `grid` must be zero throughout; `tables`, each of the grid's shape, take
-// that many windows at a time (at least one).
-void run_conversion(Grid& grid, std::span<WindowTables> tables,
+// that many windows at a time (at least one). `buffer` serves unit 11 and
+// then unit 12, since the input is closed before the output opens; a line
+// and its line end must fit in it.
+void run_conversion(Grid& grid, std::span<WindowTables> tables, std::span<char> buffer,
                     const ConversionFiles& files) noexcept;
 
 }  // namespace rate

@@ -13,13 +13,19 @@ namespace rate {
 
 InputUnit::InputUnit(std::size_t buffer_size) noexcept : buffer_size_(buffer_size) {}
 
+InputUnit::InputUnit(std::span<char> buffer) noexcept
+    : buffer_(buffer.data()), buffer_size_(buffer.size()) {}
+
 InputUnit::~InputUnit() {
     close();
 }
 
 int InputUnit::open(const char* path) noexcept {
-    buffer_.reset(new (std::nothrow) char[buffer_size_]);
-    if (!buffer_) return ENOMEM;
+    if (buffer_ == nullptr) {
+        owned_.reset(new (std::nothrow) char[buffer_size_]);
+        if (!owned_) return ENOMEM;
+        buffer_ = owned_.get();
+    }
     // Read-only: the unit never writes, so it asks for no more.
     const int fd = robust_open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
@@ -33,9 +39,9 @@ int InputUnit::open(const char* path) noexcept {
 }
 
 Chunk InputUnit::next_chunk() noexcept {
-    const ssize_t n = robust_read(fd_, buffer_.get(), buffer_size_);
-    if (n < 0) return {buffer_.get(), 0, errno};
-    return {buffer_.get(), static_cast<std::size_t>(n), 0};
+    const ssize_t n = robust_read(fd_, buffer_, buffer_size_);
+    if (n < 0) return {buffer_, 0, errno};
+    return {buffer_, static_cast<std::size_t>(n), 0};
 }
 
 void InputUnit::close() noexcept {

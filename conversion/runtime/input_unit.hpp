@@ -4,12 +4,16 @@
 #include <cstddef>
 #include <memory>
 #include <rate/byte_source.hpp>
+#include <span>
 
 namespace rate {
 
 class InputUnit final : public ByteSource {
 public:
     explicit InputUnit(std::size_t buffer_size = 64 * 1024) noexcept;
+    // Reads through `buffer`, which the caller owns: the converter lends the
+    // memory it has in place already, so that the unit takes no fresh pages.
+    explicit InputUnit(std::span<char> buffer) noexcept;
     ~InputUnit() override;
     InputUnit(const InputUnit&) = delete;
     InputUnit& operator=(const InputUnit&) = delete;
@@ -24,7 +28,8 @@ public:
 private:
     static void close_quietly(void* unit) noexcept;
 
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> owned_;
+    char* buffer_ = nullptr;
     std::size_t buffer_size_;
     int fd_ = -1;
 };

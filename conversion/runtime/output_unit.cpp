@@ -18,6 +18,9 @@ static_assert(std::atomic<std::size_t>::is_always_lock_free);
 OutputUnit::OutputUnit(const char* path, std::size_t buffer_size) noexcept
     : path_(path), capacity_(buffer_size) {}
 
+OutputUnit::OutputUnit(const char* path, std::span<char> buffer) noexcept
+    : path_(path), buffer_(buffer.data()), capacity_(buffer.size()) {}
+
 OutputUnit::~OutputUnit() {
     if (fd_ >= 0) {
         disconnect_unit(output_unit_number);
@@ -34,8 +37,11 @@ bool OutputUnit::fail(OutputFailure failure, int error) noexcept {
 }
 
 bool OutputUnit::open() noexcept {
-    buffer_.reset(new (std::nothrow) char[capacity_]);
-    if (!buffer_) return fail(OutputFailure::no_space);
+    if (buffer_ == nullptr) {
+        owned_.reset(new (std::nothrow) char[capacity_]);
+        if (!owned_) return fail(OutputFailure::no_space);
+        buffer_ = owned_.get();
+    }
     int fd = robust_open(path_, O_RDWR | O_CLOEXEC);
     bool read_only = false;
     if (fd < 0) {
@@ -73,15 +79,15 @@ char* OutputUnit::begin_line(std::size_t max_chars, const char* format) noexcept
         return nullptr;
     }
     const std::size_t used = handed_over_.load(std::memory_order_relaxed);
-    if (capacity_ - used >= max_chars + 2) return buffer_.get() + used;
-    return flush() ? buffer_.get() : nullptr;
+    if (capacity_ - used >= max_chars + 2) return buffer_ + used;
+    return flush() ? buffer_ : nullptr;
 }
 
 void OutputUnit::end_line(char* end) noexcept {
     *end++ = '\r';
     *end++ = '\n';
     // A handler that runs before this store sees the line as never written.
-    handed_over_.store(static_cast<std::size_t>(end - buffer_.get()), std::memory_order_release);
+    handed_over_.store(static_cast<std::size_t>(end - buffer_), std::memory_order_release);
 }
 
 bool OutputUnit::flush() noexcept {
@@ -105,8 +111,8 @@ bool OutputUnit::flush() noexcept {
 
 int OutputUnit::write_buffer(std::size_t size, off_t& end) const noexcept {
     std::size_t written = 0;
-    const int error = write_fully(fd_, buffer_.get(), size, seekable_ ? base_ : -1, written);
-    end = base_ + static_cast<off_t>(error == 0 ? size : complete_lines(buffer_.get(), written));
+    const int error = write_fully(fd_, buffer_, size, seekable_ ? base_ : -1, written);
+    end = base_ + static_cast<off_t>(error == 0 ? size : complete_lines(buffer_, written));
     return error;
 }
 

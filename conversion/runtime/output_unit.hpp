@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <memory>
 #include <rate/line_sink.hpp>
+#include <span>
 
 namespace rate {
 
@@ -48,6 +49,8 @@ struct OutputError {
 class OutputUnit final : public LineSink {
 public:
     explicit OutputUnit(const char* path, std::size_t buffer_size = 64 * 1024) noexcept;
+    // Writes through `buffer`, which the caller owns (see InputUnit).
+    OutputUnit(const char* path, std::span<char> buffer) noexcept;
     ~OutputUnit() override;
     OutputUnit(const OutputUnit&) = delete;
     OutputUnit& operator=(const OutputUnit&) = delete;
@@ -76,7 +79,8 @@ private:
     static void close_quietly(void* unit) noexcept;
 
     const char* path_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> owned_;
+    char* buffer_ = nullptr;
     std::size_t capacity_;
     int fd_ = -1;
     bool read_only_ = false;

@@ -1,6 +1,7 @@
 #include "system_calls.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +73,15 @@ std::size_t complete_lines(const char* data, std::size_t size) noexcept {
 void write_to_stderr(const char* text, std::size_t size) noexcept {
     std::size_t written = 0;
     (void)write_fully(STDERR_FILENO, text, size, -1, written);
+}
+
+void advise_huge_pages(void* start, std::size_t size) noexcept {
+#if defined(MADV_HUGEPAGE)
+    (void)::madvise(start, size, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)size;
+#endif
 }
 
 }  // namespace rate

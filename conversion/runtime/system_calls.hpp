@@ -40,6 +40,11 @@ int cut_back(int fd, off_t end) noexcept;
 // The length of the longest prefix of `data` that ends with a line end.
 std::size_t complete_lines(const char* data, std::size_t size) noexcept;
 
+// Asks that the memory of `size` bytes from `start`, which is page-aligned,
+// be given in huge pages at its first touch, where the kernel allows that;
+// a refusal changes nothing. Only whole huge pages inside can be given so.
+void advise_huge_pages(void* start, std::size_t size) noexcept;
+
 // Writes `text` to standard error, ignoring failures.
 void write_to_stderr(const char* text, std::size_t size) noexcept;
 

@@ -3,6 +3,8 @@
 // closed. The converter reports a failure and stops; the companion says
 // where the file is broken. Both read it through this one function.
 
+#include <span>
+
 #include "grid.hpp"
 #include "rate_file_reader.hpp"
 
@@ -16,5 +18,8 @@ struct LoadResult {
 };
 
 LoadResult load_rate_file(const char* path, Grid& grid) noexcept;
+// The same through `buffer`, which the caller owns, instead of one of the
+// unit's own.
+LoadResult load_rate_file(const char* path, Grid& grid, std::span<char> buffer) noexcept;
 
 }  // namespace rate

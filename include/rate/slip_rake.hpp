@@ -18,11 +18,12 @@
 //
 // The grid keeps a subfault's samples next to each other, so a pass over the
 // grid for one window touches a cache line per subfault for one sample. A
-// block of windows in one pass uses each line for them all:
+// block of windows, one row of the grid at a time, uses each line for them
+// all:
 //
-//     compute_slip_rake(grid, 2, pi, tables)    tables[0..15] <- samples 2 to 17
+//     compute_slip_rake(grid, 2, pi, tables)    tables[0..3] <- samples 2 to 5
 //
-// with the same values, bit for bit, as sixteen passes of one window each.
+// with the same values, bit for bit, as four passes of one window each.
 
 #include <cstdint>
 #include <span>
@@ -41,9 +42,11 @@ double rake_of(double s35, double s125, double pi) noexcept;
 // Fills slip(il, iw) and rake(il, iw) over the whole grid from sample k.
 void compute_slip_rake(const Grid& grid, std::int32_t k, double pi, WindowTables& tables) noexcept;
 
-// Windows one pass computes well: sixteen samples are two 64-byte cache
-// lines of each component; more would write to too many tables at once.
-inline constexpr std::int32_t window_block = 16;
+// Windows one pass computes: a row's samples stay in the cache from one
+// table to the next, so a larger block saves no instruction and no time;
+// it only adds tables, whose pages cost faults where memory comes in small
+// pages (48 fewer at 4 KiB than with a block of sixteen).
+inline constexpr std::int32_t window_block = 4;
 
 // Fills tables[j] from sample first_k + j, for every j, in one pass over the
 // grid. Every table has the grid's shape; first_k + tables.size() - 1 is at

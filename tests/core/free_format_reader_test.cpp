@@ -110,6 +110,29 @@ const Case cases[] = {
     {"blank-comma-blank is one separator", "1 , 2 ,3\n", {3}, {1, 2, 3}},
     {"number forms", "12 12. .5 -.5 +7 12.50 007\n", {7}, {12, 12, .5, -.5, 7, 12.5, 7}},
 
+    // Runs of one number, read as copies of the bytes before them where
+    // there is room: each copy must still be the same blanks, the same
+    // number and a separator.
+    {"a run of one number", "1.5 1.5 1.5 1.5 1.5\n", {5}, {1.5, 1.5, 1.5, 1.5, 1.5}},
+    {"a run longer than its step", "7 7 7 7 7\n8\n", {3, 1}, {7, 7, 7, 8}},
+    {"a copy that goes on is another number",
+     "1.5 1.5 1.5 1.55 1.5\n",
+     {5},
+     {1.5, 1.5, 1.5, 1.55, 1.5}},
+    {"a copy with another exponent", "1E2 1E2 1E2 1E3\n", {4}, {100, 100, 100, 1000}},
+    {"the gaps of a run change", "2  2  2 2\t2\n", {5}, {2, 2, 2, 2, 2}},
+    {"a run ended by a comma", "3 3 3,4\n", {4}, {3, 3, 3, 4}},
+    {"a run ended by a slash", "3 3 3/ 4\n", {4}, {3, 3, 3, U}},
+    {"a run ended by the line end", "3 3 3\n4\n", {4}, {3, 3, 3, 4}},
+    {"a run over two lines", "6 6 6\n 6 6 6\n", {6}, {6, 6, 6, 6, 6, 6}},
+    {"commas in the gaps of a run", "5 5 ,5 ,,5\n", {5}, {5, 5, 5, U, 5}},
+    {"a run of fields longer than 16 bytes",
+     "1.2345678901234E+05   1.2345678901234E+05   1.2345678901234E+05\n",
+     {3},
+     {123456.78901234, 123456.78901234, 123456.78901234}},
+    {"a copy followed by a letter", "9 9 9x 9\n", {4}, {9, 9, 9, U}, invalid},
+    {"a copy followed by a letter, the step full", "9 9 9x\n8\n", {3, 1}, {9, 9, 9, 8}},
+
     // Nulls and slashes
     {"two commas make a null", "1,,3\n", {3}, {1, U, 3}},
     {"a comma first is a null", ",2 3\n", {3}, {U, 2, 3}},

@@ -27,6 +27,10 @@ struct Scanned {
 Scanned scan_text(const std::string& text, std::size_t chunk = 0) {
     MemorySource source(text, chunk);
     ChunkCursor in(source);
+    // As in the reader, which has looked at the place before it scans: the
+    // first chunk is in, and a number with room after it meets the quick
+    // paths.
+    in.peek();
     Scanned s;
     scan_number(in, s.token);
     s.stop = in.offset();
@@ -288,6 +292,9 @@ TEST(NumberScanner, ValuesAgreeWithFromChars) {
         }
         const Scanned s = scan_text(n + " ");
         ASSERT_EQ(s.token.end, NumberEnd::blank) << n << " (seed " << seed << ")";
+        // With room after it, the number is in reach of the quick paths.
+        ASSERT_EQ(describe(scan_text(n + " " + std::string(40, ' '))), describe(s))
+            << n << " (seed " << seed << ")";
         if (!s.token.any_digit) continue;
         bool all_zero = false;
         const double want = reference_value(n, all_zero);
