@@ -63,14 +63,14 @@ void run_conversion(Grid& grid, std::span<WindowTables> tables, std::span<char> 
 
     OutputUnit output(files.output, buffer);
     if (!output.open()) output_failed(output);
-    // Window n is built from sample n + 1: a block of tables at a time, then
-    // its windows in order.
+    // A block of windows' tables at a time, then its windows in order.
     const auto block = static_cast<std::int32_t>(tables.size());
-    for (std::int32_t k = 2; k <= window_count + 1; k += block) {
-        const std::int32_t n = std::min(block, window_count + 2 - k);
-        compute_slip_rake(grid, k, pi, tables.first(static_cast<std::size_t>(n)));
+    for (std::int32_t first = 1; first <= window_count; first += block) {
+        const std::int32_t n = std::min(block, window_count + 1 - first);
+        compute_slip_rake(grid, sample_of_window(first), pi,
+                          tables.first(static_cast<std::size_t>(n)));
         for (std::int32_t j = 0; j < n; ++j) {
-            if (!write_window(k - 1 + j, tables[static_cast<std::size_t>(j)], output)) {
+            if (!write_window(first + j, tables[static_cast<std::size_t>(j)], output)) {
                 output_failed(output);
             }
         }

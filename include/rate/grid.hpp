@@ -21,9 +21,6 @@ inline constexpr std::int32_t window_count = samples_per_series - 2;
 constexpr std::int32_t sample_of_window(std::int32_t window) noexcept {
     return window + 1;
 }
-constexpr std::int32_t window_of_sample(std::int32_t sample) noexcept {
-    return sample - 1;
-}
 
 struct GridShape {
     std::int32_t nw;  // rows W in use
