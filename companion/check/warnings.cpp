@@ -633,6 +633,8 @@ std::vector<Warning> find_warnings(std::string_view text, const Grid& grid,
 
 std::string render_warnings(std::string_view path, std::string_view text,
                             const std::vector<Warning>& warnings) {
+    // Finding every line of a large file costs: only when there is a warning.
+    if (warnings.empty()) return {};
     const TextLines lines(text);
     std::string out;
     for (const Warning& w : warnings) {

@@ -15,8 +15,14 @@
 
 namespace rate {
 
+// Frees what holds a whole file's bytes, however it was had.
+struct WholeFileRelease {
+    std::size_t mapped = 0;  // bytes mapped, 0 for memory from new[]
+    void operator()(char* p) const noexcept;
+};
+
 struct WholeFile {
-    std::unique_ptr<char[]> data;
+    std::unique_ptr<char[], WholeFileRelease> data;
     std::size_t size = 0;
     int error = 0;  // errno value of a failed open or read; 0 when whole
 
