@@ -108,6 +108,27 @@ constexpr Range positive{0.0, true, inf, true, "a number > 0"};
 constexpr Range latitude_range{-90.0, true, 90.0, true, "a number in (-90, 90)"};
 constexpr Range longitude_range{-180.0, false, 180.0, false, "a number in [-180, 180]"};
 
+// What the Earth allows a value: a typo in its unit (25 for 2.5e10 Pa, km
+// for m) lands far outside, and is refused with the range and a typical
+// value, where a plain range check would let it pass.
+//
+//     rigidity_pa = 25   ->  "is 25 Pa; rigidities of rock are 1e9 to 2e11 Pa
+//                             (3e10 is typical)"
+struct Physical {
+    double low;
+    double high;
+    const char* unit;
+    const char* range;  // "rigidities of rock are 1e9 to 2e11"
+    const char* typical;
+};
+
+constexpr Physical rigidity_physical{1e9, 2e11, "Pa", "rigidities of rock are 1e9 to 2e11",
+                                     "3.0e10"};
+constexpr Physical vs_physical{0.1, 10.0, "km/s", "shear-wave speeds of rock are 0.1 to 10", "3.5"};
+constexpr Physical density_physical{1.0, 6.0, "g/cm3", "densities of rock are 1 to 6", "2.7"};
+constexpr Physical size_physical{0.0, 1000.0, "km", "subfaults are at most 1000", "1 to 20"};
+constexpr Physical depth_physical{0.0, 700.0, "km", "faults lie at depths of 0 to 700", "0 to 50"};
+
 // A property given as one value or as a table of layers, e.g. rigidity_pa
 // and rigidity = [ { to_depth_km = .., pa = .. } ].
 struct LayeredKey {
@@ -115,30 +136,43 @@ struct LayeredKey {
     std::string_view table_key;
     std::string_view layer_value;
     std::optional<DepthProfile> FaultDescription::*member;
+    Physical physical;
 };
 
 constexpr std::array<LayeredKey, 3> layered_keys{{
-    {"rigidity_pa", "rigidity", "pa", &FaultDescription::rigidity_pa},
-    {"vs_km_s", "vs", "km_s", &FaultDescription::vs_km_s},
-    {"density_g_cm3", "density", "g_cm3", &FaultDescription::density_g_cm3},
+    {"rigidity_pa", "rigidity", "pa", &FaultDescription::rigidity_pa, rigidity_physical},
+    {"vs_km_s", "vs", "km_s", &FaultDescription::vs_km_s, vs_physical},
+    {"density_g_cm3", "density", "g_cm3", &FaultDescription::density_g_cm3, density_physical},
 }};
+
+// Readers of SRF take the rigidity as density * Vs^2: where a description
+// gives all three, they must agree to this share at every depth.
+constexpr double rock_agreement = 0.01;
 
 constexpr std::array<std::string_view, 2> grid_keys{"rows", "columns"};
 struct RealKey {
     std::string_view name;
     std::optional<double> FaultDescription::*member;
     Range range;
+    std::optional<Physical> physical;
 };
 
 constexpr std::array<RealKey, 6> real_keys{{
     {"strike_deg",
      &FaultDescription::strike_deg,
-     {0.0, false, 360.0, false, "a number in [0, 360]"}},
-    {"dip_deg", &FaultDescription::dip_deg, {0.0, true, 90.0, false, "a number in (0, 90]"}},
-    {"subfault_length_km", &FaultDescription::subfault_length_km, positive},
-    {"subfault_width_km", &FaultDescription::subfault_width_km, positive},
-    {"top_depth_km", &FaultDescription::top_depth_km, {0.0, false, inf, true, "a number >= 0"}},
-    {"sample_interval_s", &FaultDescription::sample_interval_s, positive},
+     {0.0, false, 360.0, false, "a number in [0, 360]"},
+     std::nullopt},
+    {"dip_deg",
+     &FaultDescription::dip_deg,
+     {0.0, true, 90.0, false, "a number in (0, 90]"},
+     std::nullopt},
+    {"subfault_length_km", &FaultDescription::subfault_length_km, positive, size_physical},
+    {"subfault_width_km", &FaultDescription::subfault_width_km, positive, size_physical},
+    {"top_depth_km",
+     &FaultDescription::top_depth_km,
+     {0.0, false, inf, true, "a number >= 0"},
+     depth_physical},
+    {"sample_interval_s", &FaultDescription::sample_interval_s, positive, std::nullopt},
 }};
 constexpr std::array<std::string_view, 4> hypocentre_keys{"w", "l", "latitude_deg",
                                                           "longitude_deg"};
@@ -161,11 +195,12 @@ public:
         for (std::string_view key : grid_keys)
             read_grid_size(root, key);
         for (const RealKey& k : real_keys)
-            d_.*k.member = real(root, k.name, std::string(k.name), k.range);
+            d_.*k.member = real(root, k.name, std::string(k.name), k.range, k.physical);
         for (const LayeredKey& k : layered_keys)
             read_layered(root, k);
         if (const toml::node* node = root.get("hypocentre")) read_hypocentre(*node);
         check_layers_reach_down();
+        check_rock_agrees();
         return std::move(d_);
     }
 
@@ -206,9 +241,11 @@ private:
         d_.where.emplace(key, where_of(node.source()));
     }
 
-    // A real number within `range`; an integer is taken as one.
+    // A real number within `range`, and within what the Earth allows when
+    // `physical` says; an integer is taken as one.
     std::optional<double> real(const toml::table& table, std::string_view name,
-                               const std::string& key, const Range& range) {
+                               const std::string& key, const Range& range,
+                               const std::optional<Physical>& physical = std::nullopt) {
         const toml::node* node = table.get(name);
         if (node == nullptr) return std::nullopt;
         note(key, *node);
@@ -224,6 +261,11 @@ private:
         if (!std::isfinite(v) || !range.holds(v)) {
             fail(FaultProblem::out_of_range, where_of(node->source()), key,
                  std::string("expected ") + range.text + ", got " + number_text(v));
+        }
+        if (physical && (v < physical->low || v > physical->high)) {
+            fail(FaultProblem::unphysical, where_of(node->source()), key,
+                 "is " + number_text(v) + " " + physical->unit + "; " + physical->range + " " +
+                     physical->unit + " (" + physical->typical + " is typical)");
         }
         return v;
     }
@@ -275,7 +317,7 @@ private:
         const std::string value_key(k.value_key);
         const std::string table_key(k.table_key);
         const toml::node* table_node = root.get(k.table_key);
-        if (const auto v = real(root, k.value_key, value_key, positive)) {
+        if (const auto v = real(root, k.value_key, value_key, positive, k.physical)) {
             if (table_node != nullptr) {
                 fail(FaultProblem::conflict, where_of(table_node->source()), table_key,
                      "expected either " + value_key + " or " + table_key + ", got both");
@@ -309,8 +351,8 @@ private:
             }
             reject_unknown(*layer, at + ".", {"to_depth_km", k.layer_value});
             const auto to_depth = real(*layer, "to_depth_km", at + ".to_depth_km", positive);
-            const auto value =
-                real(*layer, k.layer_value, at + "." + std::string(k.layer_value), positive);
+            const auto value = real(*layer, k.layer_value, at + "." + std::string(k.layer_value),
+                                    positive, k.physical);
             if (!to_depth) fail_missing_in_layer(element, at + ".to_depth_km");
             if (!value) fail_missing_in_layer(element, at + "." + std::string(k.layer_value));
             if (!layers.empty() && *to_depth <= layers.back().to_depth_km) {
@@ -344,6 +386,41 @@ private:
                  "expected layers down to at least " + format("%.6g", deepest) +
                      " km (the deepest subfault centre), got layers down to " +
                      number_text(profile->layers().back().to_depth_km) + " km");
+        }
+    }
+
+    // Where rigidity, Vs and density are all given, density * Vs^2 is the
+    // rigidity at every depth: checked at each depth where one of them
+    // changes, and just below it.
+    void check_rock_agrees() {
+        if (!d_.rigidity_pa || !d_.vs_km_s || !d_.density_g_cm3) return;
+        std::vector<double> depths{0.0};
+        for (const LayeredKey& k : layered_keys) {
+            for (const DepthLayer& layer : (d_.*k.member)->layers()) {
+                depths.push_back(layer.to_depth_km);
+                depths.push_back(std::nextafter(layer.to_depth_km, inf));
+            }
+        }
+        std::sort(depths.begin(), depths.end());
+        for (double depth : depths) {
+            const std::optional<double> mu = d_.rigidity_pa->at(depth);
+            const std::optional<double> vs = d_.vs_km_s->at(depth);
+            const std::optional<double> rho = d_.density_g_cm3->at(depth);
+            if (!mu || !vs || !rho) continue;
+            // g/cm3 * (km/s)^2 = 1e3 kg/m3 * 1e6 m2/s2.
+            const double from_rock = *rho * *vs * *vs * 1e9;
+            if (std::abs(from_rock - *mu) <= rock_agreement * *mu) continue;
+            const std::string key = d_.rigidity_pa->is_uniform() ? "rigidity_pa" : "rigidity";
+            const auto at = d_.where.find(key);
+            const bool everywhere = d_.rigidity_pa->is_uniform() && d_.vs_km_s->is_uniform() &&
+                                    d_.density_g_cm3->is_uniform();
+            const std::string where = everywhere ? "" : format("at %.6g km, ", depth);
+            fail(
+                FaultProblem::contradiction, at != d_.where.end() ? at->second : nowhere, key,
+                where + format("density %.6g g/cm3 and Vs %.6g km/s give a rigidity of %.6g Pa "
+                               "(density * Vs^2), %.3g %% from the %.6g Pa given; readers of "
+                               "SRF take density * Vs^2",
+                               *rho, *vs, from_rock, 100.0 * std::abs(from_rock - *mu) / *mu, *mu));
         }
     }
 

@@ -7,15 +7,15 @@
 //     columns = 43                  # optional, default 43 (L, along strike), >= 1
 //     strike_deg = 312.0            # [0, 360]
 //     dip_deg = 16.0                # (0, 90]
-//     subfault_length_km = 2.0      # along strike, > 0
-//     subfault_width_km = 2.0       # down dip, > 0
-//     top_depth_km = 2.4            # the fault's top edge, >= 0
+//     subfault_length_km = 2.0      # along strike, > 0, at most 1000
+//     subfault_width_km = 2.0       # down dip, > 0, at most 1000
+//     top_depth_km = 2.4            # the fault's top edge, 0 to 700
 //     sample_interval_s = 1.0       # > 0
-//     rigidity_pa = 3.0e10          # > 0; or by depth instead:
+//     rigidity_pa = 3.0e10          # 1e9 to 2e11; or by depth instead:
 //     # rigidity = [ { to_depth_km = 5.0, pa = 2.0e10 }, { to_depth_km = 1.0e9, pa = 3.5e10 } ]
-//     vs_km_s = 3.5                 # optional; or a table by depth, as
+//     vs_km_s = 3.5                 # optional, 0.1 to 10; or a table by depth, as
 //                                   # vs = [ { to_depth_km = .., km_s = .. } ]
-//     density_g_cm3 = 2.7           # optional; or a table by depth, as
+//     density_g_cm3 = 2.7           # optional, 1 to 6; or a table by depth, as
 //                                   # density = [ { to_depth_km = .., g_cm3 = .. } ]
 //     [hypocentre]
 //     w = 12                        # 1 to rows
@@ -26,7 +26,10 @@
 // A layer of a table holds down to its to_depth_km (depth_profile.hpp); the
 // depths strictly increase, and when the geometry is known the last layer
 // reaches the deepest subfault centre. Real numbers may be written as
-// integers; every number is finite. Every key present is checked, whatever a
+// integers; every number is finite. Rock properties, sizes and depths are
+// also held to what the Earth has (a rigidity of 25 is a unit's typo), and
+// where rigidity, Vs and density are all given, density * Vs^2 is the
+// rigidity to 1 % at every depth. Every key present is checked, whatever a
 // command needs, and a key that nothing reads is an error: a typo must not
 // pass unnoticed. Which keys must be present depends on the command (Needs).
 //
@@ -55,6 +58,8 @@ enum class FaultProblem {
     unknown_key,     // a key that nothing reads
     wrong_type,      // a value of another kind than the key takes
     out_of_range,    // a number outside the key's range, or not finite
+    unphysical,      // a number the Earth does not have: a rigidity of 25 Pa
+    contradiction,   // rigidity, Vs and density that disagree at a depth
     not_increasing,  // depth layers whose to_depth_km do not strictly increase
     conflict,        // a property given both as one value and as a table
     too_shallow,     // depth layers ending above the deepest subfault centre

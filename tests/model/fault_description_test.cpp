@@ -168,6 +168,43 @@ std::vector<BrokenCase> broken_cases() {
          with_line(9, "rigidity_pa = 3.0e10\nrigidity = [ { to_depth_km = 1e9, pa = 3e10 } ]"),
          FaultProblem::conflict,
          f + "10:12: rigidity: expected either rigidity_pa or rigidity, got both"},
+        // Values the Earth does not have: most often a unit's typo.
+        {"RigidityOfAUnitsTypo", with_line(9, "rigidity_pa = 25"), FaultProblem::unphysical,
+         f + "9:15: rigidity_pa: is 25 Pa; rigidities of rock are 1e9 to 2e11 Pa (3.0e10 is "
+             "typical)"},
+        {"RigidityLayerInKilopascals",
+         with_line(9, "rigidity = [ { to_depth_km = 1e9, pa = 3e7 } ]"), FaultProblem::unphysical,
+         f + "9:40: rigidity[1].pa: is 3e+07 Pa; rigidities of rock are 1e9 to 2e11 Pa (3.0e10 "
+             "is typical)"},
+        {"DensityInKilogramsPerCubicMetre",
+         with_line(9, "rigidity_pa = 3.0e10\ndensity_g_cm3 = 2700"), FaultProblem::unphysical,
+         f + "10:17: density_g_cm3: is 2700 g/cm3; densities of rock are 1 to 6 g/cm3 (2.7 is "
+             "typical)"},
+        {"ShearSpeedInMetresPerSecond", with_line(9, "rigidity_pa = 3.0e10\nvs_km_s = 3500"),
+         FaultProblem::unphysical,
+         f + "10:11: vs_km_s: is 3500 km/s; shear-wave speeds of rock are 0.1 to 10 km/s (3.5 is "
+             "typical)"},
+        {"SubfaultInMetres", with_line(5, "subfault_length_km = 2000"), FaultProblem::unphysical,
+         f + "5:22: subfault_length_km: is 2000 km; subfaults are at most 1000 km (1 to 20 is "
+             "typical)"},
+        {"TopBelowEveryEarthquake", with_line(7, "top_depth_km = 1e20"), FaultProblem::unphysical,
+         f + "7:16: top_depth_km: is 1e+20 km; faults lie at depths of 0 to 700 km (0 to 50 is "
+             "typical)"},
+        // Readers of SRF take the rigidity as density * Vs^2.
+        {"RockThatContradictsItself",
+         with_line(9, "rigidity_pa = 3.0e10\nvs_km_s = 3.5\ndensity_g_cm3 = 2.7"),
+         FaultProblem::contradiction,
+         f + "9:15: rigidity_pa: density 2.7 g/cm3 and Vs 3.5 km/s give a rigidity of 3.3075e+10 "
+             "Pa (density * Vs^2), 10.3 % from the 3e+10 Pa given; readers of SRF take density * "
+             "Vs^2"},
+        {"RockThatContradictsItselfBelowALayer",
+         with_line(9,
+                   "rigidity_pa = 3.0e10\nvs = [ { to_depth_km = 5, km_s = 3.5 }, { to_depth_km "
+                   "= 1e9, km_s = 4 } ]\ndensity_g_cm3 = 2.449"),
+         FaultProblem::contradiction,
+         f + "9:15: rigidity_pa: at 5 km, density 2.449 g/cm3 and Vs 4 km/s give a rigidity of "
+             "3.9184e+10 Pa (density * Vs^2), 30.6 % from the 3e+10 Pa given; readers of SRF take "
+             "density * Vs^2"},
         // The deepest centre of the base lies at 2.124 + 21.5 * 2 sin 16 = 13.976 km.
         {"LayersEndAboveTheFault",
          with_line(9,
@@ -249,10 +286,12 @@ std::vector<AcceptedCase> accepted_cases() {
              EXPECT_EQ(d.rigidity_pa->layers(),
                        (std::vector<DepthLayer>{{5.0, 2.0e10}, {1.0e9, 3.5e10}}));
          }},
+        // density * Vs^2 is the rigidity in each layer, to 1 %.
         {"ShearSpeedAndDensity",
          with_line(9,
-                   "rigidity_pa = 3e10\nvs_km_s = 3.5\n"
-                   "density = [ { to_depth_km = 4, g_cm3 = 2.4 }, { to_depth_km = 40, g_cm3 = "
+                   "rigidity = [ { to_depth_km = 4, pa = 3e10 }, { to_depth_km = 40, pa = "
+                   "3.5525e10 } ]\nvs_km_s = 3.5\n"
+                   "density = [ { to_depth_km = 4, g_cm3 = 2.449 }, { to_depth_km = 40, g_cm3 = "
                    "2.9 } ]"),
          [](const FaultDescription& d) {
              EXPECT_EQ(d.vs_km_s, DepthProfile::uniform(3.5));
