@@ -1,5 +1,7 @@
 #include "commands/check.hpp"
 
+#include <algorithm>
+
 #include "check/check.hpp"
 #include "commands/delivery.hpp"
 #include "commands/inputs.hpp"
@@ -7,7 +9,7 @@
 namespace rate::inspect {
 
 void declare(CLI::App& command, CheckOptions& options) {
-    declare_file(command, options.input);
+    declare_files(command, options.input, options.files);
     declare_grid(command, options.input, false);
 }
 
@@ -15,17 +17,31 @@ std::optional<std::string> settle(CheckOptions& /*options*/, const CLI::App& /*c
     return std::nullopt;
 }
 
-int run(CheckOptions options) {
-    const std::optional<RateInput> read =
-        read_rate_input(options.input, Warnings::about_the_tables);
+namespace {
+
+int check_one(const InputOptions& input) {
+    const std::optional<RateInput> read = read_rate_input(input, Warnings::about_the_tables);
     if (!read) return exit_bad_input;
     // Under --strict the account still follows: check is asked what the
     // file holds.
-    const bool clean = say_warnings(options.input, *read);
-    const KinematicModel model = model_of(*read, options.input, std::nullopt);
-    const int status = deliver_text("-", describe_success(options.input.file, read->grid, model));
+    const bool clean = say_warnings(input, *read);
+    const KinematicModel model = model_of(*read, input, std::nullopt);
+    const int status = deliver_text("-", describe_success(input.file, read->grid, model));
     if (status != 0) return status;
     return clean ? 0 : exit_bad_input;
+}
+
+}  // namespace
+
+// Each file's account begins with its name; the status is the worst.
+int run(CheckOptions options) {
+    int worst = 0;
+    for (const std::string& file : files_or_default(options.input, options.files)) {
+        InputOptions one = options.input;
+        one.file = file;
+        worst = std::max(worst, check_one(one));
+    }
+    return worst;
 }
 
 }  // namespace rate::inspect

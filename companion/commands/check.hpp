@@ -1,11 +1,12 @@
 #pragma once
-// rate-inspect check [FILE] [--grid ROWSxCOLUMNS] [--strict]: where a file
+// rate-inspect check [FILE...] [--grid ROWSxCOLUMNS] [--strict]: where a file
 // the converter refuses is broken, what a file it accepts says that its
 // author probably did not mean, and an account of the grid.
 
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/common_options.hpp"
 
@@ -21,6 +22,7 @@ struct CheckOptions {
         "peak final slip with where they lie";
 
     InputOptions input;
+    std::vector<std::string> files;  // FILE..., none for the default
 
     friend bool operator==(const CheckOptions&, const CheckOptions&) = default;
 };

@@ -1,6 +1,8 @@
 #include "commands/summary.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "commands/delivery.hpp"
@@ -13,47 +15,78 @@
 namespace rate::inspect {
 
 void declare(CLI::App& command, SummaryOptions& options) {
-    declare_file(command, options.input);
+    declare_files(command, options.input, options.files);
     declare_grid(command, options.input, true);
     command.add_flag("--csv", options.csv,
                      "one comma-separated row per window, the same columns in\n"
                      "every row and no total row");
-    CLI::Option* rigidity =
-        command
-            .add_option_function<double>(
-                "--rigidity", [&options](double pa) { options.rigidity_pa = pa; },
-                "with --area, add each window's seismic moment\n"
-                "M0 = rigidity * area * sum of slip (N m) and\n"
-                "Mw = (2/3) (log10 M0 - 9.1)")
-            ->type_name("PA")
-            ->check(positive_number);
-    CLI::Option* area =
-        command
-            .add_option_function<double>(
-                "--area", [&options](double m2) { options.area_m2 = m2; }, "area of one subfault")
-            ->type_name("M2")
-            ->check(positive_number);
-    rigidity->needs(area);
-    area->needs(rigidity);
-    CLI::Option* fault = declare_fault(command, options.input,
-                                       "the fault description (TOML): its rigidity, by depth\n"
-                                       "or not, subfault size and sample interval give the\n"
-                                       "moments and times; it holds the rock and the sizes,\n"
-                                       "so it goes without --rigidity and --area");
-    fault->excludes(rigidity);
-    fault->excludes(area);
+    command
+        .add_option_function<double>(
+            "--rigidity", [&options](double pa) { options.rigidity_pa = pa; },
+            "with --area, add each window's seismic moment\n"
+            "M0 = rigidity * area * sum of slip (N m) and\n"
+            "Mw = (2/3) (log10 M0 - 9.1)")
+        ->type_name("PA")
+        ->check(positive_number);
+    command
+        .add_option_function<double>(
+            "--area", [&options](double m2) { options.area_m2 = m2; }, "area of one subfault")
+        ->type_name("M2")
+        ->check(positive_number);
+    declare_fault(command, options.input,
+                  "the fault description (TOML): its rigidity, by depth\n"
+                  "or not, subfault size and sample interval give the\n"
+                  "moments and times; it holds the rock and the sizes,\n"
+                  "so it goes without --rigidity and --area");
 }
 
-std::optional<std::string> settle(SummaryOptions& /*options*/, const CLI::App& /*command*/) {
+// One fault at a time: a description, or a one-layer fault of both values.
+std::optional<std::string> settle(SummaryOptions& options, const CLI::App& /*command*/) {
+    if (options.input.fault && (options.rigidity_pa || options.area_m2)) {
+        return std::string(options.rigidity_pa ? "--rigidity" : "--area") +
+               " excludes --fault: the description holds the rock and the subfaults' size";
+    }
+    if (options.rigidity_pa && !options.area_m2) return "--rigidity requires --area";
+    if (options.area_m2 && !options.rigidity_pa) return "--area requires --rigidity";
     return std::nullopt;
 }
 
-int run(SummaryOptions options) {
-    const FaultLoad fault = load_fault(options.input, {.times = true, .moment = true});
-    if (fault.refused) return exit_bad_usage;
-    const std::optional<RateInput> read = read_rate_input(options.input, Warnings::about_the_model);
-    if (!read || !say_warnings(options.input, *read)) return exit_bad_input;
-    const KinematicModel model = model_of(*read, options.input, fault.description);
+namespace {
+
+// A field of CSV: quoted where it holds a comma, a quote or a line end.
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+// `csv` with a first column naming `file`; the header once.
+std::string with_file_column(const std::string& csv, const std::string& file, bool header) {
+    std::string out;
+    const std::string field = csv_field(file) + ",";
+    for (std::size_t at = 0, line = 0; at < csv.size(); ++line) {
+        const std::size_t end = csv.find('\n', at);
+        const std::string row = csv.substr(at, end - at);
+        if (line == 0) {
+            if (header) out += "file," + row + "\n";
+        } else {
+            out += field + row + "\n";
+        }
+        at = end == std::string::npos ? csv.size() : end + 1;
+    }
+    return out;
+}
+
+// `first`: nothing was written before; set false once something is.
+int summarise(const SummaryOptions& options, const InputOptions& input,
+              const std::optional<FaultDescription>& fault, bool several, bool& first) {
+    const std::optional<RateInput> read = read_rate_input(input, Warnings::about_the_model);
+    if (!read || !say_warnings(input, *read)) return exit_bad_input;
+    const KinematicModel model = model_of(*read, input, fault);
 
     std::optional<SummaryMoments> moments;
     if (options.rigidity_pa && options.area_m2) {
@@ -64,16 +97,40 @@ int run(SummaryOptions options) {
                                  "rigidity " + format("%g", *options.rigidity_pa) +
                                      " Pa, subfault area " + format("%g", *options.area_m2) + " m2",
                                  moment_weighted_rake(model, terms)};
-    } else if (fault.description) {
+    } else if (fault) {
         const MomentTerms terms = moment_terms_of(model.fault);
         moments = SummaryMoments{moment_series(model, terms, model.fault.sample_interval_s.value()),
                                  true, "rigidity and subfault size of " + model.fault.source,
                                  moment_weighted_rake(model, terms)};
     }
     const std::vector<WindowStats> stats = window_stats(model);
-    if (options.csv) return deliver_text("-", summary_csv(stats, moments));
-    return deliver_text("-", summary_text(stats, total_stats(stats, model.rake1(1, 1)), moments,
-                                          peak_final_slip(model)));
+    if (options.csv) {
+        const std::string csv = summary_csv(stats, moments);
+        const bool header = std::exchange(first, false);
+        return deliver_text("-", several ? with_file_column(csv, input.file, header) : csv);
+    }
+    const std::string text =
+        summary_text(stats, total_stats(stats, model.rake1(1, 1)), moments, peak_final_slip(model));
+    const bool separate = !std::exchange(first, false);
+    return deliver_text("-", several ? (separate ? "\n" : "") + input.file + ":\n" + text : text);
+}
+
+}  // namespace
+
+// One fault for every file; the status is the worst.
+int run(SummaryOptions options) {
+    const FaultLoad fault = load_fault(options.input, {.times = true, .moment = true});
+    if (fault.refused) return exit_bad_usage;
+    const std::vector<std::string> files = files_or_default(options.input, options.files);
+    int worst = 0;
+    bool first = true;
+    for (const std::string& file : files) {
+        InputOptions one = options.input;
+        one.file = file;
+        worst =
+            std::max(worst, summarise(options, one, fault.description, files.size() > 1, first));
+    }
+    return worst;
 }
 
 }  // namespace rate::inspect

@@ -1,12 +1,14 @@
 #pragma once
-// rate-inspect summary [FILE] [--grid ROWSxCOLUMNS] [--csv]
+// rate-inspect summary [FILE...] [--grid ROWSxCOLUMNS] [--csv]
 //                      [--rigidity PA --area M2 | --fault F.toml]:
 // per window the peak slip, the mean rake and the sum of slip, then the
-// totals; with the rock and the subfaults' size, the moments.
+// totals; with the rock and the subfaults' size, the moments. Several files
+// each get a heading (a first column with --csv).
 
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/common_options.hpp"
 
@@ -24,6 +26,7 @@ struct SummaryOptions {
         "slip and the peak moment rate with its time";
 
     InputOptions input;
+    std::vector<std::string> files;  // FILE..., none for the default
     bool csv = false;
     // A one-layer fault: given together, and not with --fault.
     std::optional<double> rigidity_pa;

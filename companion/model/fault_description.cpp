@@ -530,7 +530,9 @@ std::optional<FaultError> check_grid_agrees(const FaultDescription& d, GridShape
         const auto at = d.where.find(key);
         const bool stated = at != d.where.end();
         std::string text = "expected ";
-        text.append(integer_text(used)).append(" as the rate file's grid has, got ");
+        text.append(integer_text(used)).append(" as --grid ");
+        text.append(integer_text(in_use.nw)).append("x").append(integer_text(in_use.nl));
+        text.append(" gives, got ");
         text.append(integer_text(described)).append(stated ? "" : " (the default)");
         return make_error(FaultProblem::grid_mismatch, d.source, stated ? at->second : nowhere, key,
                           text);

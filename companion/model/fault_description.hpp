@@ -122,8 +122,8 @@ ParsedFault load_fault_description(const std::filesystem::path& path);
 // The first key that `needs` wants and the description lacks.
 std::optional<FaultError> require(const FaultDescription& description, Needs needs);
 
-// The grid a rate file is read with (from --grid, or the default) against the
-// description's rows and columns, stated or default: they must be equal.
+// The grid --grid names against the description's rows and columns,
+// stated or default: they must be equal.
 std::optional<FaultError> check_grid_agrees(const FaultDescription& description, GridShape in_use);
 
 // The grid to read the rate file with: `shape` when --grid gave it, which

@@ -210,7 +210,7 @@ const BrokenCase broken_cases[] = {
     {"GridOfAnotherShape",
      {{1, "rows = 3"}},
      "export",
-     "bad.toml:1:8: rows: expected 2 as the rate file's grid has, got 3\n"},
+     "bad.toml:1:8: rows: expected 2 as --grid 2x3 gives, got 3\n"},
 };
 
 class BrokenDescription : public ::testing::TestWithParam<BrokenCase> {};

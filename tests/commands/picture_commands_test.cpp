@@ -500,7 +500,7 @@ const RefusalCase refusal_cases[] = {
      "rows = 22\ncolumns = 6\n",
      true,
      2,
-     "fault.toml:1:8: rows: expected 4 as the rate file's grid has, got 22\n"},
+     "fault.toml:1:8: rows: expected 4 as --grid 4x6 gives, got 22\n"},
     {"broken_rate_file", {"-o", "old.png"}, nullptr, true, 1, nullptr},
     {"missing_folder",
      {"-o", "no/such.png"},

@@ -395,14 +395,12 @@ TEST(FaultDescriptionGrid, MustAgreeWithTheGridTheFileIsReadWith) {
     const auto columns = check_grid_agrees(*stated.description, {22, 43});
     ASSERT_TRUE(columns.has_value());
     EXPECT_EQ(columns->problem, FaultProblem::grid_mismatch);
-    EXPECT_EQ(columns->message,
-              "f.toml:2:11: columns: expected 43 as the rate file's grid has, got 20");
+    EXPECT_EQ(columns->message, "f.toml:2:11: columns: expected 43 as --grid 22x43 gives, got 20");
     // A grid the file leaves to the default still has to agree.
     const auto rows = check_grid_agrees(*defaulted.description, {10, 43});
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(rows->message,
-              "f.toml: rows: expected 10 as the rate file's grid has, got 22 (the "
-              "default)");
+              "f.toml: rows: expected 10 as --grid 10x43 gives, got 22 (the default)");
 }
 
 TEST(FaultDescriptionFile, TheBundledExampleDescribesTheExample) {
