@@ -19,8 +19,8 @@ struct SummaryOptions {
     static constexpr const char* description =
         "per window: the peak slip of that window and its W and L, the mean\n"
         "direction of its slip (its slip vectors summed) and the sum of slip;\n"
-        "then the totals and the\n"
-        "peak final slip (the length of each subfault's summed components).\n"
+        "then the totals and the peak final slip (the length of each\n"
+        "subfault's summed components).\n"
         "With --fault also each window's time, moment, moment rate and\n"
         "cumulative moment (rigidity by depth), M0, Mw, the moment of the final\n"
         "slip and the peak moment rate with its time";
