@@ -1,7 +1,7 @@
 #pragma once
 // rate-inspect export [FILE] --format csv|netcdf|srf|fsp [-o OUT]
 //                     [--fault F.toml] [--grid ROWSxCOLUMNS]
-//                     [--one-component] [--srf-version 1.0|2.0] [--no-plane]:
+//                     [--for READER | --one-component --srf-version 1.0|2.0 --no-plane]:
 // the model for other programs.
 
 #include <CLI/CLI.hpp>

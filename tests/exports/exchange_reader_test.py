@@ -6,14 +6,18 @@ NetCDF export of the same model and the converter's tables.
 
     exchange_reader_test.py --srf model.srf --srf-one model-one.srf \\
         --fsp model.fsp --netcdf model.nc --tables rateA-out5.csv \\
-        [--srf-strict model-strict.srf] [--summary-text summary.txt]
+        [--srf-strict model-strict.srf] [--srf-padded model-padded.srf] \\
+        [--srf-one-line model-one-line.srf] [--summary-text summary.txt]
 
 model.srf holds two components as read, model-one.srf one per point along
 its final rake; model.nc is the NetCDF export with a fault description (its
 global attributes are the description), rateA-out5.csv read-rateA5a's output
 for the same rate file. model-strict.srf is the one-component file in the
 version 1.0 layout without the PLANE block, for the strictest readers: it
-must hold what model-one.srf holds, VS and DEN aside. summary.txt is
+must hold what model-one.srf holds, VS and DEN aside. model-padded.srf is
+the two-component file for readers that interpolate between samples (each
+series with a 0 at both ends, TINIT one sample earlier), model-one-line.srf
+the one-component file with its PLANE segment on one line. summary.txt is
 `rate-inspect summary --fault`, whose moment of the final slip the files'
 moment must equal to 1e-6; without it the moment is computed from the
 NetCDF export's final slip. Exits 0 when every check holds, 1 with a list of
@@ -110,8 +114,15 @@ def read_srf(path):
     srf["plane"] = None
     if line.startswith("PLANE"):
         check(line.split() == ["PLANE", "1"], f"{path}: {line!r}, expected PLANE 1")
-        elon, elat, nstk, ndip, length, width = lines.fields(6, "ELON ELAT NSTK NDIP LEN WID")
-        stk, dip, dtop, shyp, dhyp = map(float, lines.fields(5, "STK DIP DTOP SHYP DHYP"))
+        # Free format: the segment's 11 values on one line or two.
+        segment = lines.next().split()
+        srf["plane_lines"] = 1 if len(segment) == 11 else 2
+        if len(segment) == 6:
+            segment += lines.fields(5, "STK DIP DTOP SHYP DHYP")
+        if len(segment) != 11:
+            raise ValueError(f"{lines.where()}: a PLANE segment of {len(segment)} values")
+        elon, elat, nstk, ndip, length, width = segment[:6]
+        stk, dip, dtop, shyp, dhyp = map(float, segment[6:])
         srf["plane"] = dict(elon=float(elon), elat=float(elat), nstk=int(nstk), ndip=int(ndip),
                             len=float(length), wid=float(width), stk=stk, dip=dip, dtop=dtop,
                             shyp=shyp, dhyp=dhyp)
@@ -204,9 +215,21 @@ def place(lat, lon, east_km, north_km):
 
 # ---------------------------------------------------------------- checks
 
-def check_srf(srf, ref, one_component):
+def expected_series(by_window, first, padded):
+    """A point's series as the definition has it: from its first window with
+    slip (in either component) to this component's last, and with a 0 at
+    each end when padded for readers that interpolate between samples."""
+    nonzero = np.flatnonzero(by_window)
+    if first is None or len(nonzero) == 0:
+        return np.zeros(0)
+    series = by_window[first:nonzero[-1] + 1]
+    return np.concatenate([[0.0], series, [0.0]]) if padded else series
+
+
+def check_srf(srf, ref, one_component, padded=False, plane=None):
     name = srf["path"]
-    pl, points = srf["plane"], srf["points"]
+    points = srf["points"]
+    pl = srf["plane"] or plane
     nw, nl = ref["shape"]
     dx, dz, dip_ref = ref["dx"], ref["dz"], ref["dip"]
     check((pl["ndip"], pl["nstk"]) == (nw, nl),
@@ -248,8 +271,15 @@ def check_srf(srf, ref, one_component):
         check((p["stk"], p["dip"]) == (pl["stk"], pl["dip"]), f"{at}: STK DIP")
         check(close(p["area"], area_cm2, 1e-12), f"{at}: AREA {p['area']} cm2, "
                                                  f"length x width is {area_cm2}")
-        check(p["dt"] == ref["dt"] and p["tinit"] == ref["time"][0],
-              f"{at}: TINIT DT {p['tinit']} {p['dt']}")
+        # TINIT: the rupture time, the time of the first window with slip;
+        # padded, one sample earlier. A point that never slips has none and
+        # gets the start.
+        u35, u125 = ref["u35"][:, w, l], ref["u125"][:, w, l]
+        slipping = np.flatnonzero((u35 != 0) | (u125 != 0))
+        first = int(slipping[0]) if len(slipping) else None
+        tinit = 0.0 if first is None else ref["time"][first] - (ref["dt"] if padded else 0.0)
+        check(p["dt"] == ref["dt"] and close(p["tinit"], tinit, 1e-15),
+              f"{at}: TINIT DT {p['tinit']} {p['dt']}, expected {tinit} {ref['dt']}")
         for key, prop, scale in (("vs", ref["vs"], CM_S_PER_KM_S), ("den", ref["den"], 1.0)):
             expected = -1.0 if prop is None else prop(p["dep"]) * scale
             check(close(p[key], expected, 1e-15), f"{at}: {key.upper()} {p[key]}, expected "
@@ -257,7 +287,6 @@ def check_srf(srf, ref, one_component):
         check(p["slip"][2] == 0 and p["nt"][2] == 0, f"{at}: u3 is not empty")
         for c in range(2):
             nt, slip, sr = p["nt"][c], p["slip"][c], p["sr"][c]
-            check(nt in (0, ref["windows"]), f"{at}: NT{c + 1} {nt}")
             if nt == 0:
                 check(slip == 0, f"{at}: SLIP{c + 1} {slip} without a series")
                 continue
@@ -268,24 +297,26 @@ def check_srf(srf, ref, one_component):
             check(abs(total - slip) <= 1e-12 * scale,
                   f"{at}: sum of SR{c + 1} x DT is {total}, SLIP{c + 1} {slip}")
         # The windows' slips, read back in metres.
-        u35, u125 = ref["u35"][:, w, l], ref["u125"][:, w, l]
         scale = max(np.max(np.abs(u35)), np.max(np.abs(u125)), 1e-300)
-        series = [p["sr"][c] * p["dt"] / CM_PER_M if p["nt"][c] else np.zeros(ref["windows"])
-                  for c in range(2)]
         if one_component:
             check(p["rake"] == ref["final_rake"][w, l],
                   f"{at}: RAKE {p['rake']}, the final rake is {ref['final_rake'][w, l]}")
             check(p["slip"][0] == CM_PER_M * ref["final_slip"][w, l],
                   f"{at}: SLIP1 {p['slip'][0]}, the final slip is {ref['final_slip'][w, l]} m")
-            check(p["nt"][1] == 0, f"{at}: u2 is not empty")
             theta = math.radians(p["rake"] - 35.0)
-            along = u35 * math.cos(theta) + u125 * math.sin(theta)
-            err = np.max(np.abs(series[0] - along)) / scale
-            check(err <= 1e-12, f"{at}: SR1 is not the windows' slip along RAKE")
+            components = [u35 * math.cos(theta) + u125 * math.sin(theta), np.zeros_like(u35)]
         else:
             check(p["rake"] == 35.0, f"{at}: RAKE {p['rake']}, expected 35")
-            err = max(np.max(np.abs(series[0] - u35)), np.max(np.abs(series[1] - u125))) / scale
-            check(err <= 1e-12, f"{at}: SR1 SR2 are not the windows' 35 and 125 components")
+            components = [u35, u125]
+        err = 0.0
+        for c in range(2):
+            want = expected_series(components[c], first, padded)
+            got = p["sr"][c] * p["dt"] / CM_PER_M
+            if check(len(got) == len(want),
+                     f"{at}: NT{c + 1} {len(got)}, the windows give {len(want)}"):
+                err = max(err, float(np.max(np.abs(got - want), initial=0.0)) / scale)
+        check(err <= 1e-12, f"{at}: the series are not the windows' slips "
+                            f"{'along RAKE' if one_component else 'along 35 and 125'}")
         worst = max(worst, err)
         moment += (ref["mu"](p["dep"]) * p["area"] / CM2_PER_M2 *
                    math.hypot(p["slip"][0], p["slip"][1]) / CM_PER_M)
@@ -296,10 +327,9 @@ def check_srf(srf, ref, one_component):
 
 
 def check_strict_srf(strict, one):
-    """The layout the strictest readers need (instaseis unpacks 8 values from a
-    point's first line, SeisSol's rconv cannot skip a two-line PLANE block,
-    SW4 and SeisSol's FaultPlane take u1 only), holding what the
-    one-component file holds, VS and DEN aside."""
+    """The layout instaseis needs (it unpacks 8 values from a point's first
+    line and reads u2 along RAKE), holding what the one-component file
+    holds, VS and DEN aside."""
     name = strict["path"]
     check(strict["version"] == "1.0", f"{name}: version {strict['version']}, expected 1.0")
     check(strict["plane"] is None, f"{name}: has a PLANE block")
@@ -453,6 +483,10 @@ def main():
     parser.add_argument("--netcdf", required=True, help="NetCDF export with a fault description")
     parser.add_argument("--tables", required=True, help="read-rateA5a's output")
     parser.add_argument("--srf-strict", help="SRF, one component, version 1.0, no PLANE block")
+    parser.add_argument("--srf-padded", help="SRF for SeisSol's rconv: two components, no PLANE "
+                                             "block, each series padded with a 0 at both ends")
+    parser.add_argument("--srf-one-line", help="SRF for SeisSol's FaultPlane: one component, "
+                                               "the PLANE segment on one line")
     parser.add_argument("--summary-text", help="rate-inspect summary --fault of the same model")
     args = parser.parse_args()
 
@@ -468,6 +502,8 @@ def main():
         two = read_srf(args.srf)
         one = read_srf(args.srf_one)
         strict = read_srf(args.srf_strict) if args.srf_strict else None
+        padded = read_srf(args.srf_padded) if args.srf_padded else None
+        one_line = read_srf(args.srf_one_line) if args.srf_one_line else None
         fsp = read_fsp(args.fsp)
     except (ValueError, StopIteration) as e:
         check(False, str(e))
@@ -480,6 +516,14 @@ def main():
         check(two["plane"] == one["plane"], "the two SRF files' PLANE blocks differ")
         results.append(check_srf(two, ref, one_component=False))
         results.append(check_srf(one, ref, one_component=True))
+        if padded is not None:
+            check(padded["version"] == "2.0" and padded["plane"] is None,
+                  f"{padded['path']}: version {padded['version']}, PLANE {padded['plane']}")
+            check_srf(padded, ref, one_component=False, padded=True, plane=two["plane"])
+        if one_line is not None:
+            check(one_line["plane"] == one["plane"] and one_line.get("plane_lines") == 1,
+                  f"{one_line['path']}: the PLANE segment is not {one['path']}'s on one line")
+            check_srf(one_line, ref, one_component=True)
         mo = check_fsp(fsp, ref, two, tables)
         # The two files' final slips agree with FSP's SLIP.
         for a, b in zip(two["points"], one["points"]):
