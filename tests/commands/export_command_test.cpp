@@ -114,7 +114,10 @@ const FormatCase format_cases[] = {
      {"--format", "fsp", "--fault", "fault.toml"},
      "model.fsp",
      [](const SmallModel& m, rate::ByteSink& w) {
-         return rate::inspect::write_fsp(m.model, m.fault, w);
+         // The event is tagged with the rate file's stem.
+         rate::inspect::KinematicModel model = m.model;
+         model.name = "model.dat";
+         return rate::inspect::write_fsp(model, m.fault, w);
      }},
 };
 

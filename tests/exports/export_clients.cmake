@@ -54,7 +54,8 @@ run(COMMAND "${PYTHON}" "${SCRIPTS}/exports_client_test.py" --tables rateA-out5.
 run(COMMAND "${PYTHON}" "${SCRIPTS}/exchange_reader_test.py" --srf model.srf
             --srf-one model-one.srf --srf-strict model-strict.srf --srf-padded model-padded.srf
             --srf-one-line model-one-line.srf --fsp model.fsp
-            --netcdf model.nc --tables rateA-out5.csv --summary-text summary.txt)
+            --netcdf model.nc --tables rateA-out5.csv --rate-file rateA.dat
+            --summary-text summary.txt)
 
 if(PLAIN)
   run(COMMAND "${RATE_INSPECT}" export --format csv -o plain.csv)
