@@ -120,7 +120,26 @@ const Accepted accepted[] = {
               o.format = ExportFormat::srf;
               o.output = "-";
               o.input.fault = "f.toml";
-              o.srf = {SrfSlip::one_component, SrfVersion::v1_0, false};
+              o.srf = {SrfSlip::one_component, SrfVersion::v1_0, SrfPlane::none};
+          })},
+    // A reader's name stands for its whole layout.
+    {"export_srf_for_seissol",
+     {"export", "--format", "srf", "--fault", "f.toml", "--for", "seissol"},
+     with(ExportOptions{},
+          [](ExportOptions& o) {
+              o.format = ExportFormat::srf;
+              o.output = "rateA.srf";
+              o.input.fault = "f.toml";
+              o.srf = {.plane = SrfPlane::none, .padded = true};
+          })},
+    {"export_srf_for_instaseis",
+     {"export", "--format", "srf", "--fault", "f.toml", "--for", "instaseis"},
+     with(ExportOptions{},
+          [](ExportOptions& o) {
+              o.format = ExportFormat::srf;
+              o.output = "rateA.srf";
+              o.input.fault = "f.toml";
+              o.srf = {SrfSlip::one_component, SrfVersion::v1_0, SrfPlane::none};
           })},
     {"export_fsp",
      {"export", "--format", "fsp", "--fault", "f.toml"},
@@ -343,6 +362,19 @@ const Refused refused[] = {
      {"export", "--format", "csv", "--srf-version", "1.0"},
      "--srf-version: only with --format srf, not csv",
      "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"for_fsp",
+     {"export", "--format", "fsp", "--fault", "f.toml", "--for", "seissol"},
+     "--for: only with --format srf, not fsp",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"unknown_reader",
+     {"export", "--format", "srf", "--fault", "f.toml", "--for", "sw4"},
+     "--for: needs one of generic, seissol, faultplane, instaseis, not 'sw4'",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    // A reader's layout is whole: a switch would change it behind its name.
+    {"reader_and_switch",
+     {"export", "--format", "srf", "--fault", "f.toml", "--for", "seissol", "--no-plane"},
+     "--for excludes --no-plane",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
     {"no_plane_for_netcdf",
      {"export", "--format", "netcdf", "--no-plane"},
      "--no-plane: only with --format srf, not netcdf",
@@ -447,7 +479,8 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
           "--fault F.toml"}},
         {"export",
          {"-h,--help", "--format csv|netcdf|srf|fsp", "-o,--output OUT", "--fault F.toml",
-          "--grid ROWSxCOLUMNS", "--one-component", "--srf-version 1.0|2.0", "--no-plane"}},
+          "--grid ROWSxCOLUMNS", "--for READER", "--one-component", "--srf-version 1.0|2.0",
+          "--no-plane"}},
         {"snapshots",
          {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
           "--windows A-B[:S]", "--max M", "--final-max M"}},

@@ -26,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using rate::inspect::SrfPlane;
 using rate::inspect::SrfSlip;
 using rate::inspect::SrfVersion;
 using rate::testing::listing;
@@ -107,13 +108,16 @@ const FormatCase format_cases[] = {
      "model.srf",
      [](const SmallModel& m, rate::ByteSink& w) {
          return rate::inspect::write_srf(m.model, m.fault,
-                                         {.version = SrfVersion::v1_0, .plane = false}, w);
+                                         {.version = SrfVersion::v1_0, .plane = SrfPlane::none}, w);
      }},
     {"Fsp",
      {"--format", "fsp", "--fault", "fault.toml"},
      "model.fsp",
      [](const SmallModel& m, rate::ByteSink& w) {
-         return rate::inspect::write_fsp(m.model, m.fault, w);
+         // The event is tagged with the rate file's stem.
+         rate::inspect::KinematicModel model = m.model;
+         model.name = "model.dat";
+         return rate::inspect::write_fsp(model, m.fault, w);
      }},
 };
 
@@ -271,11 +275,74 @@ TEST(InspectExport, FailedWriteLeavesOutAsItWas) {
             ::_exit(127);
         });
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "rate-inspect: cannot write out: File too large\n");
+        // The example gives no shear speed nor density, which SRF says first.
+        const std::string note =
+            std::string(format) == "srf"
+                ? "fault.toml: vs_km_s, density_g_cm3: missing; SRF's VS and DEN are -1, and "
+                  "readers that take the rigidity as DEN x VS^2 (SeisSol) use their own, not the "
+                  "description's\n"
+                : "";
+        EXPECT_EQ(r.err, note + "rate-inspect: cannot write out: File too large\n");
         EXPECT_EQ(read_file(dir / "out"), "old");
         EXPECT_EQ(listing(dir.path()),
                   (std::vector<std::string>{"fault.toml", "out", "rateA.dat"}));
     }
 }
+
+// SRF's VS and DEN carry the rigidity to readers that take it as
+// DEN x VS^2; where they cannot, standard error says so before the file is
+// written, and the export goes on. The small model's description has a
+// rigidity by depth (2e10 Pa in row W1) and a shear speed (line 10).
+struct NoteCase {
+    const char* name;
+    const char* vs_line;  // line 10 of fault.toml
+    std::vector<std::string> args;
+    const char* err;
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SrfRigidityNotes : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(SrfRigidityNotes, SayWhatReadersTakeForTheRigidity) {
+    const NoteCase& c = GetParam();
+    TempDir dir;
+    write_small_model(dir);
+    std::string toml = rate::testing::small_fault_toml;
+    const std::string vs = "vs_km_s = 3.2";
+    toml.replace(toml.find(vs), vs.size(), c.vs_line);
+    write_file(dir / "fault.toml", toml);
+    std::vector<std::string> args{"export",  "model.dat",  "--format", "srf",
+                                  "--fault", "fault.toml", "-o",       "model.srf"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = run_program(RATE_INSPECT_PATH, args, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_NE(read_file(dir / "model.srf"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InspectExport, SrfRigidityNotes,
+    ::testing::Values(
+        // The density is derived so that DEN x VS^2 is the rigidity.
+        NoteCase{"SpeedAlone", "vs_km_s = 3.2", {}, ""},
+        NoteCase{"Neither",
+                 "# no shear speed",
+                 {},
+                 "fault.toml: vs_km_s, density_g_cm3: missing; SRF's VS and DEN are -1, and "
+                 "readers that take the rigidity as DEN x VS^2 (SeisSol) use their own, not the "
+                 "description's\n"},
+        // 2.7 g/cm3 x (3.5 km/s)^2 at row W1's 1.5 km.
+        NoteCase{"BothDisagreeWithTheRigidity",
+                 "vs_km_s = 3.5\ndensity_g_cm3 = 2.7",
+                 {},
+                 "fault.toml: vs_km_s, density_g_cm3: DEN x VS^2 is 3.3075e+10 Pa at 1.5 km "
+                 "where the rigidity is 2e+10 Pa; readers that take the rigidity as DEN x VS^2 "
+                 "(SeisSol) use the former\n"},
+        // Version 1.0 has no VS, DEN: nothing to say.
+        NoteCase{"Version1", "# no shear speed", {"--for", "instaseis"}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
