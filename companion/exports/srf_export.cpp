@@ -191,21 +191,14 @@ std::vector<std::string> srf_notes(const KinematicModel& model, const FaultQuant
     const FaultDescription& d = model.fault;
     const std::string who = d.source + ": vs_km_s, density_g_cm3: ";
     const char* readers = "readers that take the rigidity as DEN x VS^2 (SeisSol)";
-    // Rows share a depth, and so a rock.
+    // Rows share a depth, and so a rock. Where the description gives all
+    // three, it has held DEN x VS^2 to the rigidity already.
     for (std::int32_t iw = 1; iw <= model.shape().nw; ++iw) {
         const double depth_km = fault.position(1, iw).depth_km;
         const Rock rock = rock_at(d, depth_km);
         if (!rock.vs_km_s || !rock.density_g_cm3) {
             return {who + "missing; SRF's VS and DEN are -1, and " + readers +
                     " use their own, not the description's"};
-        }
-        const double mu = fault.moment_terms.rigidity_pa[static_cast<std::size_t>(iw - 1)];
-        const double from_rock = rigidity_pa_of(*rock.vs_km_s, *rock.density_g_cm3);
-        if (std::abs(from_rock - mu) > 1e-9 * mu) {
-            return {who +
-                    format("DEN x VS^2 is %.7g Pa at %.6g km where the rigidity is %.7g Pa; ",
-                           from_rock, depth_km, mu) +
-                    readers + " use the former"};
         }
     }
     return {};

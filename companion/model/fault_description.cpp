@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/quantities.hpp"
+#include "model/rock.hpp"
 #include "model/text_format.hpp"
 
 namespace rate::inspect {
@@ -453,8 +454,7 @@ private:
             const std::optional<double> vs = d_.vs_km_s->at(depth);
             const std::optional<double> rho = d_.density_g_cm3->at(depth);
             if (!mu || !vs || !rho) continue;
-            // g/cm3 * (km/s)^2 = 1e3 kg/m3 * 1e6 m2/s2.
-            const double from_rock = *rho * *vs * *vs * 1e9;
+            const double from_rock = rigidity_pa_of(*vs, *rho);
             if (std::abs(from_rock - *mu) <= rock_agreement * *mu) continue;
             const std::string key = d_.rigidity_pa->is_uniform() ? "rigidity_pa" : "rigidity";
             const auto at = d_.where.find(key);

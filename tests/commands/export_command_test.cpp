@@ -334,13 +334,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "fault.toml: vs_km_s, density_g_cm3: missing; SRF's VS and DEN are -1, and "
                  "readers that take the rigidity as DEN x VS^2 (SeisSol) use their own, not the "
                  "description's\n"},
-        // 2.7 g/cm3 x (3.5 km/s)^2 at row W1's 1.5 km.
-        NoteCase{"BothDisagreeWithTheRigidity",
-                 "vs_km_s = 3.5\ndensity_g_cm3 = 2.7",
-                 {},
-                 "fault.toml: vs_km_s, density_g_cm3: DEN x VS^2 is 3.3075e+10 Pa at 1.5 km "
-                 "where the rigidity is 2e+10 Pa; readers that take the rigidity as DEN x VS^2 "
-                 "(SeisSol) use the former\n"},
         // Version 1.0 has no VS, DEN: nothing to say.
         NoteCase{"Version1", "# no shear speed", {"--for", "instaseis"}, ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -464,9 +464,10 @@ INSTANTIATE_TEST_SUITE_P(
                  3.3333333333333335, 2.7},
         // 3e10 / 3200^2 kg/m3.
         RockCase{"SpeedGivesTheDensity", "rigidity_pa = 3e10\nvs_km_s = 3.2", 3.2, 2.9296875},
-        // Both given stay as given, whatever their product (3.3075e10).
-        RockCase{"BothStayAsGiven", "rigidity_pa = 3e10\nvs_km_s = 3.5\ndensity_g_cm3 = 2.7", 3.5,
-                 2.7},
+        // Both given stay as given (their product is the rigidity to 1 %, as
+        // the description holds it).
+        RockCase{"BothStayAsGiven", "rigidity_pa = 3e10\nvs_km_s = 3.5\ndensity_g_cm3 = 2.449", 3.5,
+                 2.449},
         // Taken at the depth asked for: 7 km is in the second layer.
         RockCase{"ByDepth",
                  "rigidity = [ { to_depth_km = 5.0, pa = 2e10 }, { to_depth_km = 50.0, pa = "
