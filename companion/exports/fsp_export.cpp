@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exports/export_text.hpp"
+#include "exports/finite_model.hpp"
 #include "model/fault_plane.hpp"
 #include "model/quantities.hpp"
 #include "model/rock.hpp"
@@ -145,7 +146,8 @@ bool write_model(const KinematicModel& model, const FaultQuantities& fault, Expo
         header_line(out, "% Size :",
                     {{"LEN", plane.length_km, "km"},
                      {"WID", plane.width_km, "km"},
-                     {"Mw", fault.moments.mw, ""},
+                     // No moment has no magnitude: log10(0) would be -inf.
+                     {"Mw", fault.moments.total_nm > 0.0 ? fault.moments.mw : unknown, ""},
                      {"Mo", fault.moments.total_nm, "Nm"}}) &&
         header_line(out, "% Mech :",
                     {{"STRK", g.strike_deg, ""},
@@ -261,6 +263,7 @@ bool write_model(const KinematicModel& model, const FaultQuantities& fault, Expo
 }  // namespace
 
 Outcome write_fsp(const KinematicModel& model, const FaultQuantities& fault, ByteSink& sink) {
+    if (const auto why = not_finite_in(model, fault)) return Outcome::failed("FSP: " + *why);
     ExportText out(sink);
     return Outcome::of(write_model(model, fault, out) && out.finish());
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "exports/export_text.hpp"
+#include "exports/finite_model.hpp"
 #include "model/fault_plane.hpp"
 #include "model/quantities.hpp"
 #include "model/rock.hpp"
@@ -181,6 +182,7 @@ bool write_points(const KinematicModel& model, const FaultQuantities& fault,
 
 Outcome write_srf(const KinematicModel& model, const FaultQuantities& fault,
                   const SrfLayout& layout, ByteSink& sink) {
+    if (const auto why = not_finite_in(model, fault)) return Outcome::failed("SRF: " + *why);
     ExportText out(sink);
     return Outcome::of(write_points(model, fault, layout, out) && out.finish());
 }

@@ -339,3 +339,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A sample of 1e308 makes a slip whose square overflows: the CSV and
+// NetCDF exports carry it after the warning, SRF and FSP refuse it (exit 1,
+// the subfault and window said, OUT as it was).
+TEST(InspectExport, ASlipThatIsNotFiniteIsWarnedOfOrRefused) {
+    TempDir dir;
+    SmallModel m = rate::testing::finite_small_model();
+    m.grid.slp35(3, 1, 2) = 1e308;  // window 2 of W2 L1
+    write_file(dir / "model.dat",
+               rate::testing::join_lines(rate::testing::rate_file_lines(m.grid), "\n"));
+    write_file(dir / "fault.toml", rate::testing::small_fault_toml);
+    for (const char* format : {"csv", "netcdf"}) {
+        const auto r = run_program(
+            RATE_INSPECT_PATH,
+            {"export", "model.dat", "--fault", "fault.toml", "--format", format, "-o", "out"},
+            dir.path());
+        EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+        EXPECT_NE(r.err.find("warning: the slip of window 2 at W2 L1 is not finite"),
+                  std::string::npos)
+            << r.err;
+    }
+    for (const char* format : {"srf", "fsp"}) {
+        write_file(dir / "out", "old");
+        const auto r = run_program(RATE_INSPECT_PATH,
+                                   {"export", "model.dat", "--fault", "fault.toml", "--format",
+                                    format, "-o", "out", "--quiet"},
+                                   dir.path());
+        EXPECT_EQ(r.status, 1) << format;
+        EXPECT_NE(r.err.find(": W2 L1: the slip of window 2 is not finite (u1 5e+307, u2 0)"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(read_file(dir / "out"), "old");
+    }
+}
+
+}  // namespace

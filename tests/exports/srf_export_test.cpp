@@ -428,20 +428,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SrfExport, NonFiniteValuesAreWrittenAsNanAndInf) {
-    // small_model(): W2 L2's window 1 is infinite along 35, W2 L3's is NaN
-    // along 35 and 0.5 m along 125, then 0.1 m along 35 in window 2.
-    const auto points = read_points(lines_of(srf_text(rate::testing::small_model(), {})));
-    ASSERT_EQ(points.size(), 6U);
-    EXPECT_EQ(points[4].slip[1], "inf");
-    EXPECT_EQ(points[4].sr1[0], INFINITY);
-    EXPECT_TRUE(std::isnan(number(points[5].slip[1])));
-    EXPECT_TRUE(std::isnan(points[5].sr1[0]));
-    EXPECT_EQ(points[5].sr1[1], 20.0);
-    EXPECT_EQ(points[5].slip[3], "50");
-    // W2 L1's 5e-301 m is slip, however small: 1e-298 cm/s in window 1.
-    EXPECT_EQ(points[3].slip[2], "1");
-    EXPECT_DOUBLE_EQ(points[3].sr1[0], 1e-298);
+// A format without a word for infinity: a slip that is not finite is
+// refused, naming where, not written as "inf" for some reader to take.
+TEST(SrfExport, RefusesValuesThatAreNotFinite) {
+    // small_model(): W2 L2's window 1 is infinite along 35.
+    const SmallModel m = rate::testing::small_model();
+    rate::testing::PieceSink sink;
+    const rate::inspect::Outcome outcome = rate::inspect::write_srf(m.model, m.fault, {}, sink);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.why(), "SRF: W2 L2: the slip of window 1 is not finite (u1 inf, u2 0)");
+    EXPECT_EQ(sink.text, "");
 }
 
 TEST(SrfExport, StopsWhereTheWriterGivesUp) {
