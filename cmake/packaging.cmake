@@ -25,6 +25,7 @@ set(rate_public_headers
   read_failure.hpp
   read_observer.hpp
   replaced_file.hpp
+  scratch_file.hpp
   shared_module.hpp
   slip_rake.hpp
   table_writer.hpp

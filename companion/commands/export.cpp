@@ -154,9 +154,10 @@ std::optional<std::string> settle(ExportOptions& options, const CLI::App& comman
 int run(ExportOptions options) {
     const FaultLoad fault = load_fault(options.input, fault_quantities_needs);
     if (fault.refused) return exit_bad_usage;
-    const std::optional<RateInput> read = read_rate_input(options.input, Warnings::about_the_model);
+    std::optional<RateInput> read = read_rate_input(options.input, Warnings::about_the_model);
     if (!read || !say_warnings(options.input, *read)) return exit_bad_input;
     const KinematicModel model = model_of(*read, options.input, fault.description);
+    read.reset();  // the text and the grid, no longer needed
     std::optional<FaultQuantities> quantities;
     if (fault.description) quantities = fault_quantities(model);
     const FaultQuantities* placed = quantities ? &*quantities : nullptr;

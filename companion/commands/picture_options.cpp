@@ -99,9 +99,10 @@ int draw_picture(const PictureOptions& options, Picture kind, const PictureChoic
             report(note);
         fault = std::move(lent.fault);
     }
-    const std::optional<RateInput> read = read_rate_input(picture.input, Warnings::about_the_model);
+    std::optional<RateInput> read = read_rate_input(picture.input, Warnings::about_the_model);
     if (!read || !say_warnings(picture.input, *read)) return exit_bad_input;
     const KinematicModel model = model_of(*read, picture.input, loaded.description);
+    read.reset();  // the text and the grid, no longer needed
     const FiguresModule* figures = figures_module();
     if (figures == nullptr) return exit_bad_input;
     const int status = deliver(picture.output, [&](ReplacedFile& out) {

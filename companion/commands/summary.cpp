@@ -84,9 +84,10 @@ std::string with_file_column(const std::string& csv, const std::string& file, bo
 // `first`: nothing was written before; set false once something is.
 int summarise(const SummaryOptions& options, const InputOptions& input,
               const std::optional<FaultDescription>& fault, bool several, bool& first) {
-    const std::optional<RateInput> read = read_rate_input(input, Warnings::about_the_model);
+    std::optional<RateInput> read = read_rate_input(input, Warnings::about_the_model);
     if (!read || !say_warnings(input, *read)) return exit_bad_input;
     const KinematicModel model = model_of(*read, input, fault);
+    read.reset();  // the text and the grid, no longer needed
 
     std::optional<SummaryMoments> moments;
     if (options.rigidity_pa && options.area_m2) {
