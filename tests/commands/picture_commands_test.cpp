@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -96,23 +97,28 @@ void write_inputs(const TempDir& dir, bool example) {
     }
 }
 
-// What a picture's file says of its size, in px (points for the PDF).
-std::pair<int, int> page_size(FigureFormat format, const std::string& bytes) {
+// What a picture's file says of its printed size, in points: a PNG's
+// pixels at its dpi (300 unless asked).
+std::pair<double, double> page_size(FigureFormat format, const std::string& bytes,
+                                    double dpi = 300.0) {
     switch (format) {
-        case FigureFormat::png:
-            return rate::testing::png_size(bytes);
+        case FigureFormat::png: {
+            const std::pair<int, int> px = rate::testing::png_size(bytes);
+            return {px.first * 72.0 / dpi, px.second * 72.0 / dpi};
+        }
         case FigureFormat::svg: {
             const std::size_t w = bytes.find(" width=\"");
             const std::size_t h = bytes.find(" height=\"");
             if (w == std::string::npos || h == std::string::npos) return {0, 0};
-            return {std::stoi(bytes.substr(w + 8)), std::stoi(bytes.substr(h + 9))};
+            EXPECT_EQ(bytes.substr(w + 8).find("pt\""), bytes.substr(w + 8).find('"') - 2);
+            return {std::stod(bytes.substr(w + 8)), std::stod(bytes.substr(h + 9))};
         }
         case FigureFormat::pdf: {
             const std::size_t box = bytes.find("/MediaBox [ 0 0 ");
             if (box == std::string::npos) return {0, 0};
             std::size_t used = 0;
-            const int width = std::stoi(bytes.substr(box + 16), &used);
-            return {width, std::stoi(bytes.substr(box + 16 + used))};
+            const double width = std::stod(bytes.substr(box + 16), &used);
+            return {width, std::stod(bytes.substr(box + 16 + used))};
         }
     }
     return {0, 0};
@@ -150,7 +156,7 @@ const RunCase run_cases[] = {
      "snapshots",
      true,
      true,
-     {"model.dat: slip in each time window", "window 1, t = 1 s", "window 31, t = 31 s",
+     {"model: slip in each time window", "window 1, t = 1 s", "window 31, t = 31 s",
       "along strike (km)", "depth (km)", "hypocentre", "strike 312°"},
      {"column L", "window 2,"}},
     {"snapshots_of_the_example_without_fault",
@@ -175,13 +181,13 @@ const RunCase run_cases[] = {
      "final-slip",
      true,
      true,
-     {"model.dat: final slip", "rupture onset, every 5 s", "along strike (km)", "hypocentre"},
+     {"model: final slip", "rupture onset, every 5 s", "along strike (km)", "hypocentre"},
      {"column L"}},
     {"final_slip_of_the_example_without_fault",
      "final-slip",
      true,
      false,
-     {"model.dat: final slip", "column L, along strike"},
+     {"model: final slip", "column L, along strike"},
      {"(km)", "rupture onset", "hypocentre"}},
     {"final_slip_of_the_tiny_model_with_fault",
      "final-slip",
@@ -200,13 +206,13 @@ const RunCase run_cases[] = {
      "moment-rate",
      true,
      true,
-     {"model.dat: moment-rate function", "moment rate (10", "time (s)", "Mw 7.27"},
+     {"model: moment-rate function", "moment rate (10", "time (s)", "Mw 7.27"},
      {"sum of slip"}},
     {"moment_rate_of_the_example_without_fault",
      "moment-rate",
      true,
      false,
-     {"model.dat: sum of slip per window", "sum of slip (m)", "window"},
+     {"model: sum of slip per window", "sum of slip (m)", "window"},
      {"Mw", "moment rate"}},
     // M0 = 3e10 * 4e6 * (2 + 0.5 + 1) = 4.2e17 N m; the peak, window 1's
     // 2.4e17 N m, over half a second.
@@ -220,7 +226,7 @@ const RunCase run_cases[] = {
      "moment-rate",
      false,
      false,
-     {"Peak 2 m in window 1; 3.5 m"},
+     {"Peak 2 m in window", "3.5 m over all windows"},
      {"Mw"}},
 };
 
@@ -249,7 +255,7 @@ TEST_P(PictureRuns, DrawEveryFormatTheSameRunAfterRun) {
     if (!c.example) common.insert(common.end(), {"--grid", "4x6"});
     if (c.fault) common.insert(common.end(), {"--fault", "fault.toml"});
 
-    std::optional<std::pair<int, int>> size;
+    std::optional<std::pair<double, double>> size;
     for (FigureFormat format : {FigureFormat::svg, FigureFormat::pdf, FigureFormat::png}) {
         const std::string extension = extension_of(format);
         SCOPED_TRACE(extension);
@@ -269,10 +275,11 @@ TEST_P(PictureRuns, DrawEveryFormatTheSameRunAfterRun) {
         ASSERT_EQ(p.status, 0) << p.err;
         EXPECT_TRUE(p.out == bytes) << "standard output differs from the file";
 
-        const std::pair<int, int> here = page_size(format, bytes);
-        EXPECT_GT(here.first, 100);
+        // 17.4 cm wide, and as high in every format (a PNG to its last pixel).
+        const std::pair<double, double> here = page_size(format, bytes);
+        EXPECT_NEAR(here.first, 17.4 / 2.54 * 72, 72.0 / 300);
         if (!size) size = here;
-        EXPECT_EQ(here, *size);
+        EXPECT_NEAR(here.second, size->second, 72.0 / 300);
     }
     EXPECT_EQ(listing(dir.path()),
               (std::vector<std::string>{"fault.toml", "model.dat", "picture.pdf", "picture.png",
@@ -287,6 +294,13 @@ TEST_P(PictureRuns, DrawEveryFormatTheSameRunAfterRun) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureRuns, ::testing::ValuesIn(run_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 9 pt text at 96 dpi: a PNG's pixel is a layout unit.
+PictureStyle on_screen() {
+    PictureStyle style;
+    style.dpi = 96;
+    return style;
+}
 
 // What the tiny fault lends the pictures, as the program reads it.
 PictureFault tiny_picture_fault() {
@@ -340,43 +354,47 @@ TEST(PicturePixels, TheTinyModelsSlipWhereItLies) {
         const RunResult r = run_program(
             RATE_INSPECT_PATH,
             {"snapshots", "model.dat", "--grid", "4x6", "--fault", "fault.toml", "--windows", "2-3",
-             "--max", "0.25", "--final-max", "4", "-o", "snapshots.png"},
+             "--max", "0.25", "--final-max", "4", "--dpi", "96", "-o", "snapshots.png"},
             dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
-        const SnapshotsLayout layout =
-            snapshots_layout(snapshots_input(model, fault, WindowSelection{2, 3, 1}, 0.25, 4.0));
+        const SnapshotsLayout layout = snapshots_layout(
+            snapshots_input(model, fault, {WindowSelection{2, 3, 1}, 0.25, 4.0}, on_screen()));
         ASSERT_EQ(layout.panels.size(), 3u);
         const MapFrame& w2 = layout.panels[0].frame;
         const MapFrame& w3 = layout.panels[1].frame;
         const MapFrame& final = layout.panels[2].frame;
         const rate::testing::Image image =
             rate::testing::decode_png(read_file(dir / "snapshots.png"));
-        ASSERT_EQ(image.width, static_cast<int>(layout.page.width));
+        ASSERT_EQ(image.width, static_cast<int>(std::ceil(layout.page.width)));
         const Box star = w2.cell(3, 3);
-        check_spots(image, {cell_spot("window 2, W3 L2: 0.5 m above the 0.25 m top", w2, 3, 2, 255),
-                            cell_spot("window 2, W2 L5 slipped in window 1", w2, 2, 5, 0),
-                            cell_spot("window 2, W2 L2: W1 is on top", w2, 2, 2, 0),
-                            cell_spot("window 3, W1 L1", w3, 1, 1, 255),
-                            cell_spot("window 3, W1 L6: L1 is on the left", w3, 1, 6, 0),
-                            cell_spot("final slip, W2 L5: 2 of the 4 m top", final, 2, 5, 128),
-                            cell_spot("final slip, W1 L1: 1 of 4 m", final, 1, 1, 64),
-                            cell_spot("final slip, W3 L2: 0.5 of 4 m", final, 3, 2, 32),
-                            {"the star's top point", star.x + star.w / 2,
-                             star.y + star.h / 2 - layout.star_radius + 1.5, -1},
-                            {"the hypocentre's cell within its star", star.x + star.w / 2,
-                             star.y + star.h / 2 + 0.5, 0}});
+        check_spots(
+            image,
+            {cell_spot("window 2, W3 L2: 0.5 m above the 0.25 m top", w2, 3, 2, 255),
+             cell_spot("window 2, W2 L5 slipped in window 1", w2, 2, 5, 0),
+             cell_spot("window 2, W2 L2: W1 is on top", w2, 2, 2, 0),
+             cell_spot("window 3, W1 L1", w3, 1, 1, 255),
+             cell_spot("window 3, W1 L6: L1 is on the left", w3, 1, 6, 0),
+             cell_spot("final slip, W2 L5: 2 of the 4 m top", final, 2, 5, 128),
+             cell_spot("final slip, W1 L1: 1 of 4 m", final, 1, 1, 64),
+             cell_spot("final slip, W3 L2: 0.5 of 4 m", final, 3, 2, 32),
+             {"the star's top point", star.x + star.w / 2,
+              star.y + star.h / 2 - star_radius_for(star.w, star.h, layout.star_radius) + 1.2, -1},
+             {"the hypocentre's cell within its star", star.x + star.w / 2,
+              star.y + star.h / 2 + 0.5, 0}});
     }
     {
         SCOPED_TRACE("final slip");
         // No --grid: the description's rows and columns are the grid.
         const RunResult r = run_program(
             RATE_INSPECT_PATH,
-            {"final-slip", "model.dat", "--fault", "fault.toml", "-o", "final.png"}, dir.path());
+            {"final-slip", "model.dat", "--fault", "fault.toml", "--dpi", "96", "-o", "final.png"},
+            dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
-        const FinalSlipLayout layout = final_slip_layout(final_slip_input(model, fault, {}));
+        const FinalSlipLayout layout =
+            final_slip_layout(final_slip_input(model, fault, {}, on_screen()));
         const MapFrame& f = layout.frame;
         const rate::testing::Image image = rate::testing::decode_png(read_file(dir / "final.png"));
-        ASSERT_EQ(image.width, static_cast<int>(layout.page.width));
+        ASSERT_EQ(image.width, static_cast<int>(std::ceil(layout.page.width)));
         check_spots(image, {cell_spot("W2 L5 at the top", f, 2, 5, 255),
                             cell_spot("W1 L1 half the top", f, 1, 1, 128),
                             cell_spot("W3 L2 a quarter", f, 3, 2, 64),
@@ -593,7 +611,7 @@ TEST(PictureRefusals, AFailedWriteLeavesOutAsItWas) {
 }
 
 // The SVG stands alone: no script and nothing fetched from elsewhere; its
-// references are to its own glyphs.
+// references are to its own glyphs and the images it holds (the maps' cells).
 TEST(PictureRuns, TheSvgStandsAlone) {
     TempDir dir;
     write_inputs(dir, false);
@@ -604,11 +622,18 @@ TEST(PictureRuns, TheSvgStandsAlone) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.ends_with("</svg>\n"));
     EXPECT_EQ(r.out.find("<script"), std::string::npos);
-    EXPECT_EQ(r.out.find("<image"), std::string::npos);
     EXPECT_EQ(r.out.find("url(http"), std::string::npos);
+    int images = 0;
     for (std::size_t at = r.out.find("href=\""); at != std::string::npos;
-         at = r.out.find("href=\"", at + 1))
-        EXPECT_EQ(r.out[at + 6], '#') << r.out.substr(at, 40);
+         at = r.out.find("href=\"", at + 1)) {
+        const std::string target = r.out.substr(at + 6, 22);
+        if (target == "data:image/png;base64,") {
+            ++images;
+        } else {
+            EXPECT_EQ(target[0], '#') << r.out.substr(at, 40);
+        }
+    }
+    EXPECT_EQ(images, 4);  // windows 1 to 3 and the final slip
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ TinyModel synthetic(rate::GridShape shape, int windows, bool with_fault) {
             m.moment_rate.slip_sum_m.back() += v;
         m.snapshots.windows.push_back(std::move(map));
     }
-    m.snapshots.title = m.final_slip.title = m.moment_rate.title = "synthetic.dat";
+    m.snapshots.title = m.final_slip.title = m.moment_rate.title = "synthetic";
+    m.snapshots.print = m.final_slip.print = m.moment_rate.print = rate::testing::screen_print();
     m.snapshots.final_slip = m.final_slip.final_slip = final_slip;
     m.snapshots.selection = {1, windows, 1};
     if (with_fault) {
@@ -69,9 +70,10 @@ TinyModel synthetic(rate::GridShape shape, int windows, bool with_fault) {
 TinyModel example(bool with_fault) {
     const rate::testing::ExampleFigures f = rate::testing::example_figures(EXAMPLE_INPUT);
     TinyModel m;
-    m.snapshots = {"examples/rateA.dat", f.windows, f.final_slip, {1, 31, 2}, {}, {}, {}, {}, {}};
-    m.final_slip = {"examples/rateA.dat", f.final_slip, {}, {}, {}, {}};
-    m.moment_rate = {"examples/rateA.dat", {}, f.slip_sum_m};
+    const PrintSize print = rate::testing::screen_print();
+    m.snapshots = {"rateA", f.windows, f.final_slip, {1, 31, 2}, {}, {}, {}, {}, {}, print};
+    m.final_slip = {"rateA", f.final_slip, {}, {}, {}, {}, print};
+    m.moment_rate = {"rateA", {}, f.slip_sum_m, print, 0.0};
     if (with_fault) {
         m.snapshots.geometry = m.final_slip.geometry = rate::testing::example_geometry;
         m.snapshots.hypocentre = m.final_slip.hypocentre = rate::testing::example_hypocentre;
@@ -168,7 +170,7 @@ template <class Write, class Input>
 std::vector<DrawnItem> items_of(Write write, const Input& input) {
     rate::StringByteSink discard;
     std::vector<DrawnItem> items;
-    const rate::inspect::Outcome outcome = write(input, FigureFormat::png, discard, 1.0, &items);
+    const rate::inspect::Outcome outcome = write(input, FigureFormat::png, discard, &items);
     EXPECT_TRUE(outcome.ok()) << outcome.why();
     return items;
 }

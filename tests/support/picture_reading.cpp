@@ -59,6 +59,28 @@ Image decode_png(const std::string& bytes) {
     return image;
 }
 
+int png_dpi(const std::string& bytes) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    struct Reader {
+        const std::string* bytes;
+        std::size_t at;
+    } reader{&bytes, 0};
+    int dpi = 0;
+    if (png != nullptr && info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &reader, [](png_structp p, png_bytep out, png_size_t n) {
+            auto* r = static_cast<Reader*>(png_get_io_ptr(p));
+            if (r->at + n > r->bytes->size()) png_error(p, "short PNG");
+            std::copy_n(r->bytes->data() + r->at, n, out);
+            r->at += n;
+        });
+        png_read_info(png, info);
+        dpi = static_cast<int>(png_get_x_pixels_per_inch(png, info));
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return dpi;
+}
+
 std::string find_chromium() {
     if (const char* given = std::getenv("RATE_CHROMIUM"); given != nullptr && *given != '\0') {
         return given;
@@ -104,12 +126,12 @@ std::optional<Image> chromium_screenshot(const std::filesystem::path& svg, int w
     return decode_png(read_file(shot));
 }
 
-std::optional<Image> pdf_page(const std::filesystem::path& pdf, std::string& error) {
+std::optional<Image> pdf_page(const std::filesystem::path& pdf, std::string& error, double dpi) {
     const std::filesystem::path dir = pdf.parent_path();
     const std::filesystem::path stem = dir / (pdf.stem().string() + "-poppler");
-    const RunResult run =
-        run_limited(on_path({"pdftoppm"}),
-                    {"-r", "72", "-png", "-singlefile", pdf.string(), stem.string()}, dir);
+    const RunResult run = run_limited(
+        on_path({"pdftoppm"}),
+        {"-r", std::to_string(dpi), "-png", "-singlefile", pdf.string(), stem.string()}, dir);
     const std::filesystem::path page = stem.string() + ".png";
     if (!std::filesystem::exists(page)) {
         error = run.err;
