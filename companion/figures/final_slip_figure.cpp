@@ -20,7 +20,8 @@ std::string heading_of(const FinalSlipInput& input) {
     return heading_text(input.title, "final slip");
 }
 
-std::string caption_of(const FinalSlipInput& input, const FinalSlipLayout& layout, bool stretched) {
+std::string caption_of(const FinalSlipInput& input, const FinalSlipLayout& layout,
+                       Stretch stretched) {
     std::string text =
         "Final slip of every subfault. Arrows show the final rake, their length "
         "the slip";
@@ -29,7 +30,7 @@ std::string caption_of(const FinalSlipInput& input, const FinalSlipLayout& layou
                layout.key.arrows->block);
     }
     append(text, "; none below %g %% of the scale's top.", arrow_share * 100);
-    if (stretched) text += " Not to scale: the map is drawn wider across than the fault.";
+    text += stretch_note(stretched, "the map is");
     if (layout.contour_step_s > 0.0) {
         append(text,
                " Contours every %s s: the time at which a subfault first reaches %g %% of its "
@@ -142,7 +143,7 @@ FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
     if (input.onset_s)
         layout.contour_levels = contour_levels_of(*input.onset_s, layout.contour_step_s);
 
-    auto plan_foot = [&](bool stretched, double y) {
+    auto plan_foot = [&](Stretch stretched, double y) {
         layout.key.arrows = arrow_scale_for(layout.frame, layout.key.scale.top, arrow_spacing);
         plan_colour_key(layout.key, measure, room_across);
         std::vector<LegendEntry> entries;
@@ -176,7 +177,7 @@ FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
                              page_margin;
         const double height = print.max_height - top - below;
         cell = fit_cells(shape, input.geometry, print.width - left - right,
-                         height > 0.0 ? height : print.max_height / 2, 3.0 * title_height);
+                         height > 0.0 ? height : print.max_height / 2, 1.6 * title_height);
         layout.frame.x = std::ceil(left);
         layout.frame.y = std::ceil(top);
     }

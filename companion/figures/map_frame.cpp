@@ -19,15 +19,27 @@ CellSize fit_cells(GridShape shape, const std::optional<FaultGeometry>& geometry
     CellSize cell{h * aspect, h};
     if (nw * cell.h < thinnest) {
         cell.h = std::min(thinnest, height) / nw;
-        cell.stretched = cell.h > h;
+        if (cell.h > h) cell.stretched = Stretch::down_dip;
     }
     if (nl * cell.w < thinnest) {
         cell.w = std::min(thinnest, width) / nl;
-        cell.stretched = cell.stretched || cell.w > h * aspect;
+        if (cell.w > h * aspect) cell.stretched = Stretch::along_strike;
     }
     if (nl * cell.w > 1.0) cell.w = std::floor(nl * cell.w) / nl;
     if (nw * cell.h > 1.0) cell.h = std::floor(nw * cell.h) / nw;
     return cell;
+}
+
+std::string stretch_note(Stretch stretch, const char* maps) {
+    switch (stretch) {
+        case Stretch::none:
+            return "";
+        case Stretch::down_dip:
+            return format(" Not to scale: %s stretched down dip, to be seen.", maps);
+        case Stretch::along_strike:
+            return format(" Not to scale: %s stretched along strike, to be seen.", maps);
+    }
+    return "";
 }
 
 std::optional<std::string> cell_size_problem(GridShape shape, CellSize cell, double unit_pt) {

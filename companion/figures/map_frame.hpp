@@ -32,13 +32,19 @@ struct MapFrame {
     [[nodiscard]] double py(double cells) const noexcept { return y + cells * cell_h; }
 };
 
+// A map that would be thinner than it may be is drawn thicker across its
+// short side: then its cells are not to scale.
+enum class Stretch { none, down_dip, along_strike };
+
 struct CellSize {
     double w;
     double h;
-    // A map that would be thinner than it may be is drawn thicker across
-    // its short side: then its cells are not to scale.
-    bool stretched = false;
+    Stretch stretched = Stretch::none;
 };
+
+// "" for none, else a sentence for a caption: " Not to scale: the maps are
+// stretched down dip."
+std::string stretch_note(Stretch stretch, const char* maps);
 
 // The largest cells for which a map of `shape` fits `width` x `height`
 // units, keeping the subfaults' length to width (square without a

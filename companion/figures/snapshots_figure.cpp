@@ -38,7 +38,8 @@ std::string panel_title(const SnapshotsInput& input, std::int32_t window, int fo
     }
 }
 
-std::string caption_of(const SnapshotsInput& input, const SnapshotsLayout& layout, bool stretched) {
+std::string caption_of(const SnapshotsInput& input, const SnapshotsLayout& layout,
+                       Stretch stretched) {
     const WindowSelection& s = input.selection;
     std::string text;
     if (layout.panels.size() > 1) {
@@ -52,7 +53,7 @@ std::string caption_of(const SnapshotsInput& input, const SnapshotsLayout& layou
     text += " Arrows show the rake, their length the slip";
     if (block > 1) append(text, " (each the mean of %d × %d subfaults)", block, block);
     append(text, "; none below %g %% of a scale's top.", arrow_share * 100);
-    if (stretched) text += " Not to scale: the maps are drawn wider across than the fault.";
+    text += stretch_note(stretched, "the maps are");
     for (const ColourKey* key : {&layout.window_key, &layout.final_key}) {
         if (key->scale.above > 0) {
             append(
@@ -100,7 +101,7 @@ Arrangement arrange(const SnapshotsInput& input, const std::vector<std::int32_t>
     const PrintSize& print = input.print;
     const auto count = static_cast<int>(windows.size());
     // A map may be thinner than this only where the page is.
-    const double thinnest = 3.0 * room.title_height;
+    const double thinnest = 1.6 * room.title_height;
     std::vector<double> widest(title_forms, 0.0);
     for (int form = 0; form < title_forms; ++form) {
         for (std::int32_t n : windows) {
@@ -174,7 +175,7 @@ SnapshotsLayout snapshots_layout(const SnapshotsInput& input) {
     // The legend and caption under the panels, planned for a frame; planned
     // again once the frame is known, when only the arrows' length and the
     // caption's words change.
-    auto plan_foot = [&](const MapFrame& frame, bool stretched, double y) {
+    auto plan_foot = [&](const MapFrame& frame, Stretch stretched, double y) {
         layout.window_key.arrows =
             arrow_scale_for(frame, layout.window_key.scale.top, arrow_spacing);
         layout.final_key.arrows = arrow_scale_for(frame, layout.final_key.scale.top, arrow_spacing);

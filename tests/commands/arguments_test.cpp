@@ -145,6 +145,20 @@ const Accepted accepted[] = {
               o.window_max_m = 2.5;
               o.final_max_m = 6.0;
           })},
+    // How a picture prints: a column's width, the text's size, a PNG's dpi, a title.
+    {"picture_for_a_single_column",
+     {"final-slip", "--column", "single", "--font-size", "7.5", "--dpi", "600", "--title",
+      "Tohoku"},
+     with(FinalSlipOptions{},
+          [](FinalSlipOptions& o) {
+              o.picture.style = {single_column_cm, 7.5, 600, "Tohoku"};
+          })},
+    {"picture_of_a_width_and_no_title",
+     {"moment-rate", "--width=12.5", "--title", ""},
+     with(MomentRateOptions{},
+          [](MomentRateOptions& o) {
+              o.picture.style = {12.5, 9.0, 300, ""};
+          })},
     // final-slip's --max caps its one map, the final slip.
     {"final_slip_max",
      {"final-slip", "-o", "slip.png", "--max", "4"},
@@ -395,6 +409,31 @@ const Refused refused[] = {
     {"max_for_moment_rate",
      {"moment-rate", "model.dat", "--max", "3"},
      "moment-rate has no option --max",
+     "usage: rate-inspect moment-rate [OPTIONS] [FILE]"},
+    {"width_and_column",
+     {"snapshots", "--width", "10", "--column", "double"},
+     "--width excludes --column",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"column_unknown",
+     {"final-slip", "--column", "triple"},
+     "--column: triple not in {single,double}",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    {"width_beyond_a_page",
+     {"final-slip", "--width", "61"},
+     "--width: needs a width in cm from 4 to 60, not '61'",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    // Text smaller than 6 pt is not legible in print.
+    {"font_too_small",
+     {"snapshots", "--font-size", "5.5"},
+     "--font-size: needs a size in pt from 6 to 24, not '5.5'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"font_not_a_number",
+     {"snapshots", "--font-size", "nan"},
+     "--font-size: needs a size in pt from 6 to 24, not 'nan'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"dpi_too_low",
+     {"moment-rate", "--dpi", "20"},
+     "--dpi: Value 20 not in range 50 to 1200",
      "usage: rate-inspect moment-rate [OPTIONS] [FILE]"},
     {"fault_without_name",
      {"final-slip", "--fault="},

@@ -302,6 +302,118 @@ PictureStyle on_screen() {
     return style;
 }
 
+// Printed as asked: the PDF's page and the SVG are the width asked in
+// points, the PNG that width at its dpi, which its pHYs chunk says; the title
+// is the file's stem, the one given, or none.
+struct PrintRun {
+    const char* name;
+    std::vector<std::string> args;
+    double width_cm;
+    int dpi;
+    const char* heading;  // in the PDF's text; "" for none
+};
+
+void PrintTo(const PrintRun& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PrintRun print_runs[] = {
+    {"by_default", {}, 17.4, 300, "model: final slip"},
+    {"single_column", {"--column", "single"}, 8.5, 300, "model: final slip"},
+    {"double_column_at_150_dpi",
+     {"--column", "double", "--dpi", "150"},
+     17.4,
+     150,
+     "model: final slip"},
+    {"a_width_and_a_title",
+     {"--width", "12", "--title", "Tohoku-oki"},
+     12.0,
+     300,
+     "Tohoku-oki: final slip"},
+    {"no_title", {"--title", "", "--font-size", "7"}, 17.4, 300, ""},
+};
+
+class PicturePrint : public ::testing::TestWithParam<PrintRun> {};
+
+TEST_P(PicturePrint, ThePageIsTheWidthAsked) {
+    const PrintRun& c = GetParam();
+    TempDir dir;
+    write_inputs(dir, true);
+    const double width_pt = c.width_cm / 2.54 * 72.0;
+    for (FigureFormat format : {FigureFormat::pdf, FigureFormat::svg, FigureFormat::png}) {
+        SCOPED_TRACE(extension_of(format));
+        const std::string name = std::string("slip.") + extension_of(format);
+        std::vector<std::string> args = {"final-slip", "model.dat", "--fault",
+                                         "fault.toml", "-o",        name};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run_program(RATE_INSPECT_PATH, args, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bytes = read_file(dir / name);
+        if (format == FigureFormat::png) {
+            EXPECT_EQ(rate::testing::png_size(bytes).first,
+                      static_cast<int>(std::ceil(c.width_cm / 2.54 * c.dpi)));
+            EXPECT_EQ(rate::testing::png_dpi(bytes), c.dpi);
+        } else {
+            EXPECT_NEAR(page_size(format, bytes).first, width_pt, 1e-3);
+        }
+    }
+    if (!rate::testing::have_pdftotext())
+        GTEST_SKIP() << "pdftotext not found (install Debian's poppler-utils)";
+    std::string error;
+    const std::optional<std::string> text = rate::testing::pdf_text(dir / "slip.pdf", error);
+    ASSERT_TRUE(text) << error;
+    if (*c.heading != '\0') {
+        EXPECT_NE(text->find(c.heading), std::string::npos) << *text;
+    } else {
+        EXPECT_EQ(text->find(": final slip"), std::string::npos) << *text;
+    }
+    // Never a folder in the title.
+    EXPECT_EQ(text->find("model.dat"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PicturePrint, ::testing::ValuesIn(print_runs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A picture that cannot be printed as asked is refused before OUT is
+// opened, with the reason; OUT keeps its bytes.
+TEST(PictureRefusals, WhatCannotBePrintedAsAsked) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;  // standard error, or how it starts when it ends in "..."
+    };
+    const Case cases[] = {
+        // Before the rate file is read: no layout prints a million columns.
+        {{"--grid", "1x1000000"},
+         "rate-inspect: a map of 1 x 1000000 subfaults cannot be printed 17.4 cm wide: its cells "
+         "would be 0.00049 pt at most, below the 0.05 pt a printer shows\n"},
+        {{"--width", "5", "--font-size", "12"},
+         "rate-inspect: text of 12 pt does not fit a picture 5 cm wide; at that width, give "
+         "--font-size 7.0 at most\n"},
+        // 60 cm at 1200 dpi: 28347 pixels across.
+        {{"--width", "60", "--dpi", "1200"}, "rate-inspect: a PNG of 28347 x ..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.at(1));
+        TempDir dir;
+        write_inputs(dir, true);
+        write_file(dir / "old.png", "old picture");
+        std::vector<std::string> args = {"final-slip", "model.dat", "-o", "old.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run_program(RATE_INSPECT_PATH, args, dir.path());
+        EXPECT_EQ(r.status, 1);
+        const std::string err = c.err;
+        if (err.ends_with("...")) {
+            EXPECT_TRUE(r.err.starts_with(err.substr(0, err.size() - 3))) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        } else {
+            EXPECT_EQ(r.err, err);
+        }
+        EXPECT_EQ(read_file(dir / "old.png"), "old picture");
+        EXPECT_EQ(listing(dir.path()),
+                  (std::vector<std::string>{"fault.toml", "model.dat", "old.png"}));
+    }
+}
+
 // What the tiny fault lends the pictures, as the program reads it.
 PictureFault tiny_picture_fault() {
     PictureFault fault;

@@ -1,13 +1,17 @@
-// The pictures' layouts, over models of many shapes: every text and every
-// map, bar and plot stands on the page, no text touches another or covers
-// data, and a label meant for a map (a contour's time) stays inside it.
+// The pictures' layouts, over models of many shapes and printed sizes: every
+// text and every map, bar and plot stands on the page, no text touches
+// another or covers data, a label meant for a map (a contour's time) stays
+// inside it, no text prints smaller than the size asked, and the page is
+// the width asked.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "figures/figure_surface.hpp"
@@ -175,7 +179,8 @@ std::vector<DrawnItem> items_of(Write write, const Input& input) {
     return items;
 }
 
-void check_items(const std::vector<DrawnItem>& items, const Page& page) {
+void check_items(const std::vector<DrawnItem>& items, const Page& page, const PrintSize& print) {
+    EXPECT_NEAR(page.width, print.width, 1e-9) << "the page is not the width asked";
     const Box sheet{-0.5, -0.5, page.width + 1.0, page.height + 1.0};
     std::vector<const DrawnItem*> texts;
     std::vector<const DrawnItem*> data;
@@ -185,6 +190,10 @@ void check_items(const std::vector<DrawnItem>& items, const Page& page) {
             << item.box.w << " x " << item.box.h << " leaves the " << page.width << " x "
             << page.height << " page";
         (item.kind == ItemKind::data ? data : texts).push_back(&item);
+        if (item.kind != ItemKind::data) {
+            EXPECT_GE(item.text_size * print.unit_pt, smallest_text_units * print.unit_pt - 1e-9)
+                << "'" << item.text << "' prints at " << item.text_size * print.unit_pt << " pt";
+        }
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
         EXPECT_FALSE(texts[i]->text.empty());
@@ -212,21 +221,119 @@ TEST_P(FigureLayout, NothingOverlapsAndEverythingIsOnThePage) {
     {
         SCOPED_TRACE("snapshots");
         check_items(items_of(write_snapshots_figure, m.snapshots),
-                    snapshots_layout(m.snapshots).page);
+                    snapshots_layout(m.snapshots).page, m.snapshots.print);
     }
     {
         SCOPED_TRACE("final slip");
         check_items(items_of(write_final_slip_figure, m.final_slip),
-                    final_slip_layout(m.final_slip).page);
+                    final_slip_layout(m.final_slip).page, m.final_slip.print);
     }
     {
         SCOPED_TRACE("moment rate");
         check_items(items_of(write_moment_rate_figure, m.moment_rate),
-                    moment_rate_layout(m.moment_rate).page);
+                    moment_rate_layout(m.moment_rate).page, m.moment_rate.print);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FigureLayout, ::testing::ValuesIn(layout_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Grids from one subfault to a million, in a journal's columns and beyond,
+// with the smallest text allowed, the default and a large one.
+struct PrintCase {
+    const char* name;
+    double width_cm;
+    double font_pt;
+};
+
+struct GridCase {
+    const char* name;
+    rate::GridShape shape;
+    int windows;  // every one a panel of the snapshots
+};
+
+const PrintCase print_cases[] = {
+    {"single_column", single_column_cm, 9.0},
+    {"double_column", double_column_cm, 9.0},
+    {"single_column_6pt", single_column_cm, 6.0},
+    {"wide_12pt", 30.0, 12.0},
+};
+
+const GridCase grid_cases[] = {
+    {"1x1", {1, 1}, 2},      {"1x1000", {1, 1000}, 3},    {"1000x1", {1000, 1}, 3},
+    {"44x86", {44, 86}, 11}, {"220x430", {220, 430}, 11}, {"1000x1000", {1000, 1000}, 2},
+};
+
+class PrintedLayout : public ::testing::TestWithParam<std::tuple<GridCase, PrintCase>> {};
+
+TEST_P(PrintedLayout, FitsThePageAtTheSizeAsked) {
+    const auto& [grid, printed] = GetParam();
+    PictureStyle style;
+    style.width_cm = printed.width_cm;
+    style.font_size_pt = printed.font_pt;
+    style.dpi = 72;  // a small PNG: its pixels are not what is checked
+    TinyModel m = synthetic(grid.shape, grid.windows, true);
+    m.snapshots.print = m.final_slip.print = m.moment_rate.print = print_size(style);
+    const SnapshotsLayout snapshots = snapshots_layout(m.snapshots);
+    const FinalSlipLayout final_slip = final_slip_layout(m.final_slip);
+    ASSERT_FALSE(snapshots.refusal) << *snapshots.refusal;
+    ASSERT_FALSE(final_slip.refusal) << *final_slip.refusal;
+    {
+        SCOPED_TRACE("snapshots");
+        check_items(items_of(write_snapshots_figure, m.snapshots), snapshots.page,
+                    m.snapshots.print);
+        // Eleven windows and the final slip share the page in columns, not
+        // stacked one above another beyond a page's height.
+        if (grid.windows == 11) {
+            EXPECT_GT(snapshots.columns, 1);
+            EXPECT_LE(snapshots.page.height, m.snapshots.print.max_height);
+        }
+    }
+    {
+        SCOPED_TRACE("final slip");
+        const std::vector<DrawnItem> items = items_of(write_final_slip_figure, m.final_slip);
+        check_items(items, final_slip.page, m.final_slip.print);
+        // Onset contours are labelled, however fine the grid.
+        if (grid.shape.nw >= 10 && grid.shape.nl >= 10) {
+            EXPECT_FALSE(final_slip.contour_levels.empty());
+            EXPECT_GE(
+                std::count_if(items.begin(), items.end(),
+                              [](const DrawnItem& i) { return i.kind == ItemKind::text_on_data; }),
+                2);
+        }
+        // Arrows stand at least their spacing apart as printed.
+        const ArrowScale& arrows = *final_slip.key.arrows;
+        const double side = std::min(final_slip.frame.cell_w, final_slip.frame.cell_h);
+        if (arrows.block < std::max(grid.shape.nw, grid.shape.nl)) {
+            EXPECT_GE(arrows.block * side, 22.0 - 1e-9);
+        }
+    }
+    {
+        SCOPED_TRACE("moment rate");
+        check_items(items_of(write_moment_rate_figure, m.moment_rate),
+                    moment_rate_layout(m.moment_rate).page, m.moment_rate.print);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, PrintedLayout,
+                         ::testing::Combine(::testing::ValuesIn(grid_cases),
+                                            ::testing::ValuesIn(print_cases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// A grid that no page can print is refused, with the reason, by the layout.
+TEST(PrintedLayout, AMapTooFineToPrintIsRefused) {
+    TinyModel m = synthetic({1, 20000}, 1, false);
+    const SnapshotsLayout snapshots = snapshots_layout(m.snapshots);
+    ASSERT_TRUE(snapshots.refusal);
+    EXPECT_NE(snapshots.refusal->find("1 x 20000 subfaults"), std::string::npos)
+        << *snapshots.refusal;
+    EXPECT_TRUE(final_slip_layout(m.final_slip).refusal);
+    rate::StringByteSink sink;
+    EXPECT_FALSE(write_final_slip_figure(m.final_slip, FigureFormat::pdf, sink).ok());
+    EXPECT_EQ(sink.text(), "");
+}
 
 }  // namespace
