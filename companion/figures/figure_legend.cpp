@@ -141,13 +141,26 @@ LegendEntry colour_key_entry(const ColourKey& key) {
             [key](Canvas& canvas, double x, double y) { draw_colour_key(canvas, key, x, y); }};
 }
 
-LegendEntry hypocentre_entry(const TextMeasure& measure) {
-    const TextSize text = measure.measure("hypocentre", label_style);
+LegendEntry hypocentre_entry(const TextMeasure& measure, const std::string& words) {
+    const TextSize text = measure.measure(words, label_style);
     constexpr double radius = 7.0;
     return {2 * radius + symbol_gap + text.width, text.height(),
-            [text](Canvas& canvas, double x, double y) {
+            [text, words](Canvas& canvas, double x, double y) {
                 canvas.star(x + radius, y + text.height() / 2, radius);
-                canvas.text("hypocentre", label_style, x + 2 * radius + symbol_gap, y, Align::start,
+                canvas.text(words, label_style, x + 2 * radius + symbol_gap, y, Align::start,
+                            Align::start);
+            }};
+}
+
+LegendEntry line_entry(const TextMeasure& measure, const std::string& words, Rgb colour,
+                       double width) {
+    const TextSize text = measure.measure(words, label_style);
+    constexpr double length = 24.0;
+    return {length + symbol_gap + text.width, text.height(),
+            [text, words, colour, width](Canvas& canvas, double x, double y) {
+                const double ly = y + text.height() / 2;
+                canvas.line(x, ly, x + length, ly, colour, width);
+                canvas.text(words, label_style, x + length + symbol_gap, y, Align::start,
                             Align::start);
             }};
 }

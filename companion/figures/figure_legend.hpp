@@ -46,7 +46,10 @@ struct LegendEntry {
 };
 
 LegendEntry colour_key_entry(const ColourKey& key);
-LegendEntry hypocentre_entry(const TextMeasure& measure);
+LegendEntry hypocentre_entry(const TextMeasure& measure, const std::string& words = "hypocentre");
+// A line of `colour` and `width` beside its words.
+LegendEntry line_entry(const TextMeasure& measure, const std::string& words, Rgb colour,
+                       double width);
 LegendEntry not_finite_entry(const TextMeasure& measure);
 LegendEntry onset_contour_entry(const TextMeasure& measure, double step_s);
 // The directions on the map: along strike (with the azimuth when known) and up dip.

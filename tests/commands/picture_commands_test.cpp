@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/fault_map_figure.hpp"
 #include "figures/picture_inputs.hpp"
 #include "read/rate_file_model.hpp"
 #include "support/picture_reading.hpp"
@@ -222,6 +223,20 @@ const RunCase run_cases[] = {
      true,
      {"M0 = 4.20 × 10¹⁷ N m", "Peak moment rate 4.80 × 10¹⁷ N m/s at t = 0.5 s"},
      {"sum of slip"}},
+    // The example lies off the Pacific coast of Tohoku, the tiny model near it.
+    {"map_of_the_example",
+     "map",
+     true,
+     true,
+     {"model: final slip on the map", "142.5°E", "38.0°N", "50 km", "epicentre",
+      "top edge of the fault", "38.10°N 142.86°E"},
+     {"°W", "°S", "column L"}},
+    {"map_of_the_tiny_model",
+     "map",
+     false,
+     true,
+     {"model: final slip on the map", "°E", "°N", " km", "epicentre"},
+     {"°W", "°S"}},
     {"moment_rate_of_the_tiny_model_without_fault",
      "moment-rate",
      false,
@@ -682,6 +697,79 @@ TEST_P(PictureRefusals, LeaveOutAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PictureRefusals, ::testing::ValuesIn(refusal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// map cannot do without a description's positions, the hypocentre's
+// latitude and longitude included: bad usage without them.
+TEST(PictureRefusals, TheMapNeedsThePositions) {
+    TempDir dir;
+    write_inputs(dir, false);
+    const RunResult none = run_program(
+        RATE_INSPECT_PATH, {"map", "model.dat", "--grid", "4x6", "-o", "map.svg"}, dir.path());
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err,
+              "rate-inspect: map needs --fault: where the fault lies on the Earth\n"
+              "usage: rate-inspect map [OPTIONS] [FILE]\n"
+              "run 'rate-inspect map --help' for more\n");
+    write_file(dir / "fault.toml", tiny_fault_without("longitude_deg"));
+    const RunResult partial =
+        run_program(RATE_INSPECT_PATH,
+                    {"map", "model.dat", "--fault", "fault.toml", "-o", "map.svg"}, dir.path());
+    EXPECT_EQ(partial.status, 2);
+    EXPECT_EQ(partial.err, "fault.toml: hypocentre.longitude_deg: missing; positions need it\n");
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"fault.toml", "model.dat"}));
+}
+
+// The map as a reader sees it at a pixel a unit: the fault's cells in
+// viridis, the coast west of them at their latitudes and open sea to their
+// east.
+TEST(PicturePixels, TheExamplesMapLiesOffTheCoast) {
+    TempDir dir;
+    write_inputs(dir, true);
+    const RunResult r = run_program(
+        RATE_INSPECT_PATH,
+        {"map", "model.dat", "--fault", "fault.toml", "--dpi", "96", "-o", "map.png"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const rate::testing::Image image = rate::testing::decode_png(read_file(dir / "map.png"));
+    PictureStyle style = on_screen();
+    const FaultMapInput input{
+        "model",          {}, {{22, 43}, 312.0, 16.0, 2.0, 2.0, 2.124}, {14, 11, 38.10, 142.86}, {},
+        print_size(style)};
+    FaultMapInput with_slip = input;
+    with_slip.final_slip = SubfaultField::zeros({22, 43});
+    const FaultMapLayout layout = fault_map_layout(with_slip);
+    ASSERT_FALSE(layout.refusal) << *layout.refusal;
+    ASSERT_EQ(image.width, static_cast<int>(std::ceil(layout.page.width)));
+    // The middle of the fault, between the corners of W1 L1 and W22 L43.
+    const MapPoint a = layout.corners.front();
+    const MapPoint b = layout.corners.back();
+    const Rgb middle =
+        image.at(static_cast<int>((a.x + b.x) / 2), static_cast<int>((a.y + b.y) / 2));
+    EXPECT_LE(rate::testing::nearest_level(middle).distance, 6) << rate::testing::hex(middle);
+    // Along the rows the fault spans: grey coast pixels west of it, none east.
+    double west = layout.map.right();
+    double east = layout.map.x;
+    double top = layout.map.bottom();
+    double bottom = layout.map.y;
+    for (const MapPoint& p : layout.corners) {
+        west = std::min(west, p.x);
+        east = std::max(east, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    int coast_west = 0;
+    int coast_east = 0;
+    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y) {
+        for (int x = static_cast<int>(layout.map.x) + 2;
+             x < static_cast<int>(layout.map.right()) - 2; ++x) {
+            const Rgb p = image.at(x, y);
+            const bool grey = std::max({p.r, p.g, p.b}) < 200 && p.r == p.g && p.g == p.b;
+            if (grey && x < west) ++coast_west;
+            if (grey && x > east + 10) ++coast_east;
+        }
+    }
+    EXPECT_GT(coast_west, 0);
+    EXPECT_EQ(coast_east, 0);
+}
 
 // moment-rate cannot do without the moment: a description that lacks it
 // is bad usage, whatever else it holds.

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "figures/fault_map_figure.hpp"
 #include "figures/figure_surface.hpp"
 #include "support/figure_fixture.hpp"
 
@@ -334,6 +335,104 @@ TEST(PrintedLayout, AMapTooFineToPrintIsRefused) {
     rate::StringByteSink sink;
     EXPECT_FALSE(write_final_slip_figure(m.final_slip, FigureFormat::pdf, sink).ok());
     EXPECT_EQ(sink.text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled example's fault on the Earth: 38.10 N, 142.86 E, off the
+// Pacific coast of Tohoku.
+FaultMapInput example_map(const PrintSize& print) {
+    const rate::testing::ExampleFigures f = rate::testing::example_figures(EXAMPLE_INPUT);
+    return {"rateA",
+            f.final_slip.slip,
+            rate::testing::example_geometry,
+            HypocentreLocation{14, 11, 38.10, 142.86},
+            {},
+            print};
+}
+
+// The map of the example at both columns' widths: laid out like the other
+// pictures, and the fault off the coast, the coastline west of it.
+TEST(FaultMap, TheExampleLiesOffTheCoast) {
+    for (double width_cm : {single_column_cm, double_column_cm}) {
+        SCOPED_TRACE(width_cm);
+        PictureStyle style;
+        style.width_cm = width_cm;
+        style.dpi = 72;
+        const FaultMapInput input = example_map(print_size(style));
+        const FaultMapLayout layout = fault_map_layout(input);
+        ASSERT_FALSE(layout.refusal) << *layout.refusal;
+        check_items(items_of(write_fault_map_figure, input), layout.page, input.print);
+
+        double west = layout.map.right();
+        double top = layout.map.bottom();
+        double bottom = layout.map.y;
+        for (const MapPoint& p : layout.corners) {
+            EXPECT_TRUE((Box{p.x, p.y, 0.0, 0.0}.inside(layout.map)));
+            west = std::min(west, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        int beside = 0;
+        for (const auto& line : layout.coast) {
+            for (const MapPoint& p : line) {
+                if (p.y < top || p.y > bottom) continue;
+                ++beside;
+                EXPECT_LT(p.x, west) << "coast east of the fault's western corner";
+            }
+        }
+        EXPECT_GT(beside, 20) << "no coast at the fault's latitudes";
+        // The epicentre within the fault, the top edge on its south-west side
+        // (strike 312, dipping north-east).
+        EXPECT_GT(layout.epicentre.x, west);
+        const MapPoint l1_top = layout.corners.front();
+        const MapPoint l1_bottom = layout.corners[22 * 44];
+        EXPECT_LT(l1_top.x, l1_bottom.x);
+        EXPECT_GT(l1_top.y, l1_bottom.y);
+        // Longitudes east and latitudes north, in degrees.
+        ASSERT_FALSE(layout.longitude_ticks.empty());
+        ASSERT_FALSE(layout.latitude_ticks.empty());
+        EXPECT_TRUE(layout.longitude_ticks.front().label.ends_with("°E"));
+        EXPECT_TRUE(layout.latitude_ticks.front().label.ends_with("°N"));
+    }
+}
+
+// A one-subfault fault and one across the date line, far south.
+TEST(FaultMap, FaultsOfEveryShapeAndPlace) {
+    struct Case {
+        const char* name;
+        FaultGeometry geometry;
+        HypocentreLocation hypocentre;
+    };
+    const Case cases[] = {
+        {"one subfault", {{1, 1}, 10.0, 45.0, 5.0, 5.0, 1.0}, {1, 1, 35.0, 139.0}},
+        {"across the date line", {{30, 90}, 90.0, 20.0, 3.0, 3.0, 5.0}, {15, 45, -40.0, 179.9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FaultMapInput input{"synthetic", SubfaultField::zeros(c.geometry.grid),
+                                  c.geometry,  c.hypocentre,
+                                  {},          rate::testing::screen_print()};
+        const FaultMapLayout layout = fault_map_layout(input);
+        ASSERT_FALSE(layout.refusal) << *layout.refusal;
+        check_items(items_of(write_fault_map_figure, input), layout.page, input.print);
+        for (const MapPoint& p : layout.corners)
+            EXPECT_TRUE((Box{p.x, p.y, 0.0, 0.0}.inside(layout.map)));
+    }
+}
+
+TEST(FaultMap, DegreesWithTheirHemisphere) {
+    EXPECT_EQ(longitude_text(142.0, 1.0), "142°E");
+    EXPECT_EQ(longitude_text(142.5, 0.5), "142.5°E");
+    EXPECT_EQ(longitude_text(190.0, 5.0), "170°W");  // east of 180
+    EXPECT_EQ(longitude_text(-70.25, 0.25), "70.25°W");
+    EXPECT_EQ(longitude_text(180.0, 1.0), "180°E");
+    EXPECT_EQ(longitude_text(0.0, 1.0), "0°");
+    EXPECT_EQ(latitude_text(38.1, 0.1), "38.1°N");
+    EXPECT_EQ(latitude_text(-0.5, 0.5), "0.5°S");
+    EXPECT_EQ(latitude_text(-0.0, 0.5), "0.0°");
 }
 
 }  // namespace
