@@ -1,5 +1,6 @@
 #include "commands/picture_options.hpp"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -136,7 +137,13 @@ std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::Ap
     return std::nullopt;
 }
 
-int draw_picture(const PictureOptions& options, Picture kind, const PictureChoices& choices) {
+namespace {
+
+// Reads the description and the rate file, lends the picture what the
+// description holds, and hands the model to `draw`; the exit status.
+using Drawing =
+    std::function<int(const KinematicModel&, const PictureFault&, const FiguresModule&)>;
+int with_model(const PictureOptions& options, Picture kind, const Drawing& draw) {
     PictureOptions picture = options;
     const FaultLoad loaded = load_fault(picture.input, {});
     if (loaded.refused) return exit_bad_usage;
@@ -161,19 +168,40 @@ int draw_picture(const PictureOptions& options, Picture kind, const PictureChoic
     const KinematicModel model = model_of(*grid, picture.input, loaded.description);
     const FiguresModule* figures = figures_module();
     if (figures == nullptr) return exit_bad_input;
-    // A picture that cannot be drawn at the size asked leaves OUT untouched.
-    const Outcome planned =
-        figures->check(kind, model, fault, choices, picture.style, picture.format);
-    if (!planned.ok()) {
-        figures->release_font_caches();
-        report("rate-inspect: " + planned.why());
-        return exit_bad_input;
-    }
-    const int status = deliver(picture.output, [&](ReplacedFile& out) {
-        return figures->draw(kind, model, fault, choices, picture.style, picture.format, out);
-    });
+    const int status = draw(model, fault, *figures);
     figures->release_font_caches();  // the process ends next
     return status;
+}
+
+}  // namespace
+
+int draw_picture(const PictureOptions& options, Picture kind, const PictureChoices& choices) {
+    return with_model(
+        options, kind,
+        [&](const KinematicModel& model, const PictureFault& fault, const FiguresModule& figures) {
+            // A picture that cannot be drawn at the size asked leaves OUT untouched.
+            const Outcome planned =
+                figures.check(kind, model, fault, choices, options.style, options.format);
+            if (!planned.ok()) {
+                report("rate-inspect: " + planned.why());
+                return exit_bad_input;
+            }
+            return deliver(options.output, [&](ReplacedFile& out) {
+                return figures.draw(kind, model, fault, choices, options.style, options.format,
+                                    out);
+            });
+        });
+}
+
+int draw_animation(const PictureOptions& options, const PictureChoices& choices,
+                   AnimationFormat format) {
+    return with_model(
+        options, Picture::snapshots,
+        [&](const KinematicModel& model, const PictureFault& fault, const FiguresModule& figures) {
+            return deliver(options.output, [&](ReplacedFile& out) {
+                return figures.animate(model, fault, choices, options.style, format, out);
+            });
+        });
 }
 
 }  // namespace rate::inspect

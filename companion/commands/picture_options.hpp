@@ -47,5 +47,8 @@ std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::Ap
 // Reads the description and the rate file, and delivers the picture to OUT
 // through the drawing module; the exit status.
 int draw_picture(const PictureOptions& picture, Picture kind, const PictureChoices& choices);
+// The same, as an animation of the rupture (snapshots --animate).
+int draw_animation(const PictureOptions& picture, const PictureChoices& choices,
+                   AnimationFormat format);
 
 }  // namespace rate::inspect

@@ -4,6 +4,7 @@
 #include <cairo-svg.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -101,6 +102,40 @@ std::string with_sharp_images(std::string_view svg) {
     }
     out += svg.substr(from);
     return out;
+}
+
+Pixels render_pixels(Page page, const std::function<void(Canvas&)>& draw,
+                     const RenderOptions& options) {
+    Pixels pixels;
+    const PrintSize print{options.unit_pt, page.width, page.height, options.dpi};
+    if (png_size_problem(print, page.width, page.height)) return pixels;
+    std::string unused;
+    cairo_surface_t* surface = create_surface(FigureFormat::png, page, &unused, options);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, png_scale(options), png_scale(options));
+    cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+    cairo_paint(cr);
+    {
+        Canvas canvas(cr);
+        draw(canvas);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        pixels.width = cairo_image_surface_get_width(surface);
+        pixels.height = cairo_image_surface_get_height(surface);
+        const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        pixels.rgb.resize(static_cast<std::size_t>(pixels.width) *
+                          static_cast<std::size_t>(pixels.height));
+        for (int y = 0; y < pixels.height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+            std::copy(row, row + pixels.width,
+                      pixels.rgb.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width);
+        }
+    }
+    cairo_surface_destroy(surface);
+    return pixels;
 }
 
 RenderResult render_figure(FigureFormat format, Page page, const std::function<void(Canvas&)>& draw,

@@ -7,6 +7,7 @@
 // unit_pt * dpi / 72 pixels a unit and says its dpi in a pHYs chunk.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <rate/byte_sink.hpp>
@@ -43,6 +44,16 @@ struct RenderResult {
 // Paints the page white, runs `draw` on it and hands the file to `sink`.
 RenderResult render_figure(FigureFormat format, Page page, const std::function<void(Canvas&)>& draw,
                            ByteSink& sink, const RenderOptions& options = {});
+
+// The page drawn as pixels, 0x00RRGGBB in native order, row after row: the
+// frames of an animation. Empty when the page is too large (png_size_problem).
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+};
+Pixels render_pixels(Page page, const std::function<void(Canvas&)>& draw,
+                     const RenderOptions& options);
 
 // A PNG file with a pHYs chunk of `dpi` after its header: what says its
 // printed size. `png` must hold none already.

@@ -52,11 +52,17 @@ Outcome draw(Picture picture, const KinematicModel& model, const PictureFault& f
     return Outcome::failed("no such picture");
 }
 
+Outcome animate(const KinematicModel& model, const PictureFault& fault,
+                const PictureChoices& choices, const PictureStyle& style, AnimationFormat format,
+                ByteSink& sink) {
+    return write_rupture_animation(animation_input(model, fault, choices, style), format, sink);
+}
+
 void release() {
     release_font_caches();
 }
 
-constexpr FiguresModule module{check, draw, release};
+constexpr FiguresModule module{check, draw, animate, release};
 
 }  // namespace
 

@@ -48,6 +48,11 @@ struct FiguresModule {
     Outcome (*draw)(Picture picture, const KinematicModel& model, const PictureFault& fault,
                     const PictureChoices& choices, const PictureStyle& style, FigureFormat format,
                     ByteSink& sink);
+    // The chosen windows (every one from the first that slips to the last,
+    // without a choice) as an animation, a frame a window.
+    Outcome (*animate)(const KinematicModel& model, const PictureFault& fault,
+                       const PictureChoices& choices, const PictureStyle& style,
+                       AnimationFormat format, ByteSink& sink);
     // Frees what the font library holds, so that a leak checker sees none.
     void (*release_font_caches)();
 };

@@ -17,11 +17,12 @@ constexpr int contour_count = 6;        // about as many lines as this
 constexpr double star_radius = 7.0;
 
 std::string heading_of(const FinalSlipInput& input) {
-    return heading_text(input.title, "final slip");
+    return heading_text(input.title, input.what);
 }
 
 std::string caption_of(const FinalSlipInput& input, const FinalSlipLayout& layout,
                        Stretch stretched) {
+    if (input.caption) return *input.caption;
     std::string text =
         "Final slip of every subfault. Arrows show the final rake, their length "
         "the slip";
@@ -138,7 +139,7 @@ FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
     const double axis_title = title_height + 6.0;
     const double room_across = print.width - 2 * page_margin;
     const SubfaultField* maps[] = {&input.final_slip.slip};
-    layout.key.title = "final slip (m)";
+    layout.key.title = input.what + " (m)";
     layout.key.scale = colour_scale(maps, input.max_m);
     if (input.onset_s)
         layout.contour_levels = contour_levels_of(*input.onset_s, layout.contour_step_s);

@@ -25,6 +25,10 @@ struct FinalSlipInput {
     std::optional<SubfaultIndex> hypocentre;
     std::optional<double> max_m;  // top of the colour scale
     PrintSize print;
+    // What the map shows, in the heading and the colour bar's title, and a
+    // caption in place of the final slip's: the frames of an animation.
+    std::string what = "final slip";
+    std::optional<std::string> caption;
 };
 
 struct FinalSlipLayout {

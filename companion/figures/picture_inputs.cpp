@@ -1,5 +1,11 @@
 #include "figures/picture_inputs.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "figures/figure_legend.hpp"
+#include "model/text_format.hpp"
 #include "model/window_statistics.hpp"
 
 namespace rate::inspect {
@@ -51,6 +57,58 @@ SnapshotsInput snapshots_input(const KinematicModel& model, const PictureFault& 
     input.sample_interval_s = fault.sample_interval_s;
     input.window_max_m = choices.window_max_m;
     input.final_max_m = choices.final_max_m;
+    return input;
+}
+
+AnimationInput animation_input(const KinematicModel& model, const PictureFault& fault,
+                               const PictureChoices& choices, const PictureStyle& style) {
+    WindowSelection selection;
+    if (choices.windows) {
+        selection = *choices.windows;
+    } else {
+        const std::vector<bool> slips = windows_that_slip(model);
+        const auto first = std::find(slips.begin(), slips.end(), true);
+        const auto last = std::find(slips.rbegin(), slips.rend(), true);
+        selection.first =
+            first == slips.end() ? 1 : static_cast<std::int32_t>(first - slips.begin()) + 1;
+        selection.last = last == slips.rend() ? 1 : static_cast<std::int32_t>(slips.rend() - last);
+    }
+    const std::vector<std::int32_t> windows = selected_windows(selection);
+    const auto directions =
+        std::make_shared<SlipDirections>(model, fault.moment ? &*fault.moment : nullptr);
+    // One scale for every frame: the largest finite slip of the windows shown.
+    double top = 0.0;
+    for (std::int32_t n : windows) {
+        for (std::int32_t iw = 1; iw <= model.shape().nw; ++iw) {
+            for (std::int32_t il = 1; il <= model.shape().nl; ++il) {
+                const double v = window_slip_m(model, n, il, iw);
+                if (std::isfinite(v)) top = std::max(top, v);
+            }
+        }
+    }
+    std::optional<double> max_m = choices.window_max_m;
+    if (!max_m && top > 0.0) max_m = top;
+    const std::string caption = format(
+        "Slip in each window from %d to %d in turn, on one scale; arrows show the rake, their "
+        "length the slip.",
+        selection.first, selection.last);
+    AnimationInput input;
+    input.count = windows.size();
+    input.frame = [&model, fault, style, windows, directions, max_m, caption](std::size_t i) {
+        const std::int32_t n = windows[i];
+        FinalSlipInput frame;
+        frame.title = title_of(style, model.name);
+        frame.print = print_size(style);
+        frame.final_slip = window_field(model, *directions, n);
+        frame.geometry = fault.geometry;
+        frame.hypocentre = fault.hypocentre;
+        frame.max_m = max_m;
+        frame.what = "window " + std::to_string(n);
+        if (fault.sample_interval_s)
+            frame.what += ", t = " + seconds_text(n * *fault.sample_interval_s) + " s";
+        frame.caption = caption;
+        return frame;
+    };
     return input;
 }
 

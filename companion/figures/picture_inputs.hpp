@@ -13,6 +13,7 @@
 #include "figures/figures_module.hpp"
 #include "figures/final_slip_figure.hpp"
 #include "figures/moment_rate_figure.hpp"
+#include "figures/rupture_animation.hpp"
 #include "figures/snapshots_figure.hpp"
 #include "figures/window_selection.hpp"
 #include "model/kinematic_model.hpp"
@@ -33,6 +34,10 @@ std::vector<bool> windows_that_slip(const KinematicModel& model);
 // filled; the others stay empty.
 SnapshotsInput snapshots_input(const KinematicModel& model, const PictureFault& fault,
                                const PictureChoices& choices, const PictureStyle& style = {});
+// The frames of the rupture's animation: the windows chosen, or every one
+// from the first that slips to the last, all on one scale.
+AnimationInput animation_input(const KinematicModel& model, const PictureFault& fault,
+                               const PictureChoices& choices, const PictureStyle& style);
 FinalSlipInput final_slip_input(const KinematicModel& model, const PictureFault& fault,
                                 std::optional<double> max_m, const PictureStyle& style = {});
 // The moment-rate function when the fault lends moment and interval, else the

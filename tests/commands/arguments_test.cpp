@@ -159,6 +159,26 @@ const Accepted accepted[] = {
           [](MomentRateOptions& o) {
               o.picture.style = {12.5, 9.0, 300, ""};
           })},
+    // An animation's format is OUT's extension; a screen's 96 dpi unless asked.
+    {"snapshots_animated",
+     {"snapshots", "--animate", "-o", "rupture.webp", "--windows", "2-9"},
+     with(SnapshotsOptions{},
+          [](SnapshotsOptions& o) {
+              o.picture.output = "rupture.webp";
+              o.picture.style.dpi = 96;
+              o.animate = true;
+              o.animation = AnimationFormat::webp;
+              o.windows = WindowSelection{2, 9, 1};
+          })},
+    {"map_of_a_fault",
+     {"map", "--fault", "f.toml", "-o", "map.pdf", "--max", "3"},
+     with(MapOptions{},
+          [](MapOptions& o) {
+              o.picture.input.fault = "f.toml";
+              o.picture.output = "map.pdf";
+              o.picture.format = FigureFormat::pdf;
+              o.max_m = 3.0;
+          })},
     // final-slip's --max caps its one map, the final slip.
     {"final_slip_max",
      {"final-slip", "-o", "slip.png", "--max", "4"},
@@ -410,6 +430,11 @@ const Refused refused[] = {
      {"moment-rate", "model.dat", "--max", "3"},
      "moment-rate has no option --max",
      "usage: rate-inspect moment-rate [OPTIONS] [FILE]"},
+    {"animation_of_a_pictures_extension",
+     {"snapshots", "--animate", "-o", "rupture.png"},
+     "--animate: --output 'rupture.png' needs the extension .gif or .webp, which chooses the "
+     "format",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
     {"width_and_column",
      {"snapshots", "--width", "10", "--column", "double"},
      "--width excludes --column",

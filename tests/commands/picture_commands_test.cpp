@@ -698,6 +698,39 @@ TEST_P(PictureRefusals, LeaveOutAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Cases, PictureRefusals, ::testing::ValuesIn(refusal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// snapshots --animate: a frame a window, from the first that slips to the
+// last (windows 1 to 3 of the tiny model), at 96 dpi unless asked, as giflib
+// and libwebp's own decoders read them back.
+TEST(PictureAnimation, AFrameAWindowInGifAndWebp) {
+    TempDir dir;
+    write_inputs(dir, false);
+    for (const char* name : {"rupture.gif", "rupture.webp"}) {
+        SCOPED_TRACE(name);
+        const RunResult r = run_program(RATE_INSPECT_PATH,
+                                        {"snapshots", "model.dat", "--grid", "4x6", "--fault",
+                                         "fault.toml", "--animate", "-o", name},
+                                        dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const rate::testing::Animation animation =
+            rate::testing::decode_animation(read_file(dir / name));
+        EXPECT_EQ(animation.frames, 3);
+        EXPECT_EQ(animation.width, static_cast<int>(std::ceil(17.4 / 2.54 * 96)));
+        EXPECT_GT(animation.height, 100);
+        EXPECT_TRUE(animation.loops);
+    }
+    // --windows chooses the frames.
+    const RunResult r = run_program(RATE_INSPECT_PATH,
+                                    {"snapshots", "model.dat", "--grid", "4x6", "--windows", "2-5",
+                                     "--animate", "--dpi", "50", "-o", "four.gif"},
+                                    dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const rate::testing::Animation four =
+        rate::testing::decode_animation(read_file(dir / "four.gif"));
+    EXPECT_EQ(four.frames, 4);
+    EXPECT_EQ(four.width, static_cast<int>(std::ceil(17.4 / 2.54 * 50)));
+}
+
 // map cannot do without a description's positions, the hypocentre's
 // latitude and longitude included: bad usage without them.
 TEST(PictureRefusals, TheMapNeedsThePositions) {

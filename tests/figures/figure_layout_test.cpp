@@ -77,7 +77,7 @@ TinyModel example(bool with_fault) {
     TinyModel m;
     const PrintSize print = rate::testing::screen_print();
     m.snapshots = {"rateA", f.windows, f.final_slip, {1, 31, 2}, {}, {}, {}, {}, {}, print};
-    m.final_slip = {"rateA", f.final_slip, {}, {}, {}, {}, print};
+    m.final_slip = {"rateA", f.final_slip, {}, {}, {}, {}, print, "final slip", {}};
     m.moment_rate = {"rateA", {}, f.slip_sum_m, print, 0.0};
     if (with_fault) {
         m.snapshots.geometry = m.final_slip.geometry = rate::testing::example_geometry;

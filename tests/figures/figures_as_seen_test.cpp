@@ -321,7 +321,9 @@ TEST(FigureLegibility, TextOfTheExamplePrintsAtTheSizeAsked) {
                                   rate::testing::example_geometry,
                                   rate::testing::example_hypocentre,
                                   {},
-                                  print};
+                                  print,
+                                  "final slip",
+                                  {}};
         MomentRateInput moment_rate{"rateA", f.moment, f.slip_sum_m, print, 0.0};
 
         struct Drawing {

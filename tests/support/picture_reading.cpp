@@ -1,7 +1,9 @@
 #include "support/picture_reading.hpp"
 
+#include <gif_lib.h>
 #include <png.h>
 #include <unistd.h>
+#include <webp/demux.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +59,55 @@ Image decode_png(const std::string& bytes) {
     image.width = static_cast<int>(png.width);
     image.height = static_cast<int>(png.height);
     return image;
+}
+
+Animation decode_animation(const std::string& bytes) {
+    Animation animation;
+    if (bytes.starts_with("GIF")) {
+        struct Reader {
+            const std::string* bytes;
+            std::size_t at;
+        } reader{&bytes, 0};
+        int error = 0;
+        GifFileType* gif = DGifOpen(
+            &reader,
+            [](GifFileType* g, GifByteType* out, int n) {
+                auto* r = static_cast<Reader*>(g->UserData);
+                const auto count = std::min(static_cast<std::size_t>(n), r->bytes->size() - r->at);
+                std::copy_n(r->bytes->data() + r->at, count, out);
+                r->at += count;
+                return static_cast<int>(count);
+            },
+            &error);
+        if (gif == nullptr) return animation;
+        if (DGifSlurp(gif) == GIF_OK) {
+            animation.frames = gif->ImageCount;
+            animation.width = gif->SWidth;
+            animation.height = gif->SHeight;
+            for (int i = 0; i < gif->ImageCount && gif->ImageCount > 0; ++i) {
+                const SavedImage& image = gif->SavedImages[i];
+                for (int e = 0; e + 1 < image.ExtensionBlockCount; ++e) {
+                    const ExtensionBlock& block = image.ExtensionBlocks[e];
+                    const ExtensionBlock& next = image.ExtensionBlocks[e + 1];
+                    if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+                        std::string(reinterpret_cast<char*>(block.Bytes), 11) == "NETSCAPE2.0" &&
+                        next.ByteCount == 3 && next.Bytes[1] == 0 && next.Bytes[2] == 0)
+                        animation.loops = true;
+                }
+            }
+        }
+        DGifCloseFile(gif, &error);
+        return animation;
+    }
+    WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+    WebPDemuxer* demux = WebPDemux(&data);
+    if (demux == nullptr) return animation;
+    animation.frames = static_cast<int>(WebPDemuxGetI(demux, WEBP_FF_FRAME_COUNT));
+    animation.width = static_cast<int>(WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH));
+    animation.height = static_cast<int>(WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT));
+    animation.loops = WebPDemuxGetI(demux, WEBP_FF_LOOP_COUNT) == 0 && animation.frames > 1;
+    WebPDemuxDelete(demux);
+    return animation;
 }
 
 int png_dpi(const std::string& bytes) {

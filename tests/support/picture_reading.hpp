@@ -37,6 +37,15 @@ std::optional<Image> chromium_screenshot(const std::filesystem::path& svg, int w
 std::optional<Image> pdf_page(const std::filesystem::path& pdf, std::string& error,
                               double dpi = 72.0);
 
+// An animated GIF or WebP as its library's decoder reads it.
+struct Animation {
+    int frames = 0;
+    int width = 0;
+    int height = 0;
+    bool loops = false;  // for ever
+};
+Animation decode_animation(const std::string& bytes);
+
 // The resolution a PNG's pHYs chunk gives, in dots per inch as libpng reads
 // it; 0 without one.
 int png_dpi(const std::string& bytes);
