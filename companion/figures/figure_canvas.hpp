@@ -37,7 +37,7 @@ struct Box {
 enum class Weight { normal, bold };
 
 struct TextStyle {
-    double size;  // font size, px
+    double size;  // font size, units
     Weight weight = Weight::normal;
 };
 

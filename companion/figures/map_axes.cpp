@@ -10,7 +10,7 @@ namespace rate::inspect {
 
 namespace {
 
-constexpr double horizontal_spacing = 12.0;  // between neighbouring labels, px
+constexpr double horizontal_spacing = 12.0;  // between neighbouring labels, units
 constexpr double vertical_spacing = 4.0;
 
 double widest(const std::vector<AxisTick>& ticks, const TextMeasure& measure) {

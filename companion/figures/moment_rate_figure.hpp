@@ -30,8 +30,8 @@ struct MomentRateLayout {
     double y_lo = 0.0;  // and from y_lo to y_hi up, in units of 10^exponent
     double y_hi = 1.0;
     int exponent = 0;               // of the moment rate's unit; 0 for slip
-    std::vector<AxisTick> x_ticks;  // at: px from the plot's left edge
-    std::vector<AxisTick> y_ticks;  // at: px from its top edge
+    std::vector<AxisTick> x_ticks;  // at: units from the plot's left edge
+    std::vector<AxisTick> y_ticks;  // at: units from its top edge
     std::string x_title;
     std::string y_title;
     double y_label_width = 0.0;

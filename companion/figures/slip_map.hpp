@@ -43,7 +43,7 @@ inline constexpr double longest_arrow = 48.0;
 // printed, no longer than a block leaves room for.
 ArrowScale arrow_scale_for(const MapFrame& frame, double top, double spacing);
 
-// The length (px) of an arrow for `slip` (m).
+// The length (units) of an arrow for `slip` (m).
 double arrow_length(const ArrowScale& scale, double slip) noexcept;
 
 // The cells, grey where a value is not finite (crossed where cells are
