@@ -507,12 +507,17 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
           "--grid ROWSxCOLUMNS", "--one-component", "--srf-version 1.0|2.0", "--no-plane"}},
         {"snapshots",
          {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
-          "--windows A-B[:S]", "--max M", "--final-max M"}},
+          "--windows A-B[:S]", "--max M", "--final-max M", "--animate", "--width CM",
+          "--column WHICH", "--font-size PT", "--dpi N", "--title TEXT"}},
         {"final-slip",
          {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
-          "--max M"}},
+          "--max M", "--width CM", "--column WHICH", "--font-size PT", "--dpi N", "--title TEXT"}},
         {"moment-rate",
-         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F"}},
+         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
+          "--width CM", "--column WHICH", "--font-size PT", "--dpi N", "--title TEXT"}},
+        {"map",
+         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
+          "--max M", "--width CM", "--column WHICH", "--font-size PT", "--dpi N", "--title TEXT"}},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);
@@ -528,7 +533,7 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
     const Parsed top = parse_arguments({"-h"});
     ASSERT_EQ(top.action, Parsed::Action::help);
     for (const char* word : {"convert", "check", "summary", "snapshots", "final-slip",
-                             "moment-rate", "export", "--version", "-h,--help"})
+                             "moment-rate", "map", "export", "--version", "-h,--help"})
         EXPECT_NE(top.text.find(word), std::string::npos) << word;
     const Parsed version = parse_arguments({"--version"});
     EXPECT_EQ(version.action, Parsed::Action::version);
