@@ -99,10 +99,7 @@ int summarise(const SummaryOptions& options, const InputOptions& input,
                                      " Pa, subfault area " + format("%g", *options.area_m2) + " m2",
                                  moment_weighted_rake(model, terms)};
     } else if (fault) {
-        const MomentTerms terms = moment_terms_of(model.fault);
-        moments = SummaryMoments{moment_series(model, terms, model.fault.sample_interval_s.value()),
-                                 true, "rigidity and subfault size of " + model.fault.source,
-                                 moment_weighted_rake(model, terms)};
+        moments = fault_moments(model);
     }
     const std::vector<WindowStats> stats = window_stats(model);
     if (options.csv) {

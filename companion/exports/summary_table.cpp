@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "model/fault_quantities.hpp"
 #include "model/text_format.hpp"
 
 namespace rate::inspect {
@@ -43,21 +44,55 @@ std::optional<MomentRow> total_row(const std::optional<SummaryMoments>& m) {
     return MomentRow{NAN, m->series.total_nm, NAN, NAN};
 }
 
-std::string row_text(const WindowStats& w, const std::optional<MomentRow>& m, bool timed) {
-    std::string out = w.window == 0 ? std::string(" total") : format("%6d", w.window);
-    append(out, "  %13.5f  %s  %15s  %15.5f", w.peak.slip, place(w.peak, "%3s %3s", "-").c_str(),
-           figure("%.5f", w.mean_rake, "-").c_str(), w.slip_sum);
+// The text form's columns: each right-aligned to its width, after its gap.
+struct Column {
+    const char* name;
+    int width;
+    const char* gap;  // before it
+};
+constexpr Column window_columns[] = {
+    {"window", 6, ""},
+    {"peak slip (m)", 13, "  "},
+    {"W", 3, "  "},
+    {"L", 3, " "},
+    {"mean rake (deg)", 15, "  "},
+    {"sum of slip (m)", 15, "  "},
+    {"time (s)", 8, "  "},
+    {"moment (N m)", 13, "  "},
+    {"Mw", 5, "  "},
+    {"moment rate (N m/s)", 19, "  "},
+    {"cumulative (N m)", 16, "  "},
+};
+enum Columns : std::size_t { time_column = 6, moment_column = 7, rate_column = 9 };
+
+// Which columns a table has: the times and rates only when timed.
+std::vector<std::size_t> columns_of(const std::optional<SummaryMoments>& m, bool timed) {
+    std::vector<std::size_t> columns = {0, 1, 2, 3, 4, 5};
+    if (timed) columns.push_back(time_column);
+    if (m) columns.insert(columns.end(), {moment_column, moment_column + 1});
+    if (timed) columns.insert(columns.end(), {rate_column, rate_column + 1});
+    return columns;
+}
+
+std::vector<std::string> row_cells(const WindowStats& w, const std::optional<MomentRow>& m,
+                                   bool timed) {
+    std::vector<std::string> cells = {
+        w.window == 0 ? std::string("total") : format("%d", w.window),
+        format("%.5f", w.peak.slip),
+        w.peak.window == 0 ? std::string("-") : format("%d", w.peak.iw),
+        w.peak.window == 0 ? std::string("-") : format("%d", w.peak.il),
+        figure("%.5f", w.mean_rake, "-"),
+        format("%.5f", w.slip_sum)};
     if (m) {
-        if (timed) append(out, "  %8s", figure("%g", m->time_s, "-").c_str());
-        append(out, "  %13.4e  %5s", m->moment_nm,
-               figure("%.2f", magnitude_or_nan(m->moment_nm), "-").c_str());
+        if (timed) cells.push_back(figure("%g", m->time_s, "-"));
+        cells.push_back(format("%.4e", m->moment_nm));
+        cells.push_back(figure("%.2f", magnitude_or_nan(m->moment_nm), "-"));
         if (timed) {
-            append(out, "  %19s  %16s", figure("%.4e", m->rate_nm_s, "-").c_str(),
-                   figure("%.4e", m->cumulative_nm, "-").c_str());
+            cells.push_back(figure("%.4e", m->rate_nm_s, "-"));
+            cells.push_back(figure("%.4e", m->cumulative_nm, "-"));
         }
     }
-    out += '\n';
-    return out;
+    return cells;
 }
 
 std::string row_csv(const WindowStats& w, const std::optional<MomentRow>& m, bool timed) {
@@ -80,37 +115,66 @@ bool timed(const std::optional<SummaryMoments>& m) {
 
 }  // namespace
 
-std::string summary_text(const std::vector<WindowStats>& stats, const WindowStats& total,
-                         const std::optional<SummaryMoments>& moments, const FinalPeak& final) {
-    std::string out = "window  peak slip (m)    W   L  mean rake (deg)  sum of slip (m)";
-    if (timed(moments)) out += "  time (s)";
-    if (moments) out += "   moment (N m)     Mw";
-    if (timed(moments)) out += "  moment rate (N m/s)  cumulative (N m)";
-    out += '\n';
+SummaryMoments fault_moments(const KinematicModel& model) {
+    const MomentTerms terms = moment_terms_of(model.fault);
+    return SummaryMoments{moment_series(model, terms, model.fault.sample_interval_s.value()), true,
+                          "rigidity and subfault size of " + model.fault.source,
+                          moment_weighted_rake(model, terms)};
+}
+
+SummaryTable summary_table(const std::vector<WindowStats>& stats, const WindowStats& total,
+                           const std::optional<SummaryMoments>& moments, const FinalPeak& final) {
+    SummaryTable table;
+    for (std::size_t c : columns_of(moments, timed(moments)))
+        table.header.emplace_back(window_columns[c].name);
     for (std::size_t n = 0; n < stats.size(); ++n)
-        out += row_text(stats[n], moment_row(moments, n), timed(moments));
-    out += row_text(total, total_row(moments), timed(moments));
+        table.rows.push_back(row_cells(stats[n], moment_row(moments, n), timed(moments)));
+    table.rows.push_back(row_cells(total, total_row(moments), timed(moments)));
     if (total.peak.window != 0) {
-        append(out, "peak slip of one window %.5f m in window %d at W%d L%d\n", total.peak.slip,
-               total.peak.window, total.peak.iw, total.peak.il);
+        table.notes.push_back(format("peak slip of one window %.5f m in window %d at W%d L%d",
+                                     total.peak.slip, total.peak.window, total.peak.iw,
+                                     total.peak.il));
     }
     if (final.peak.window != 0) {
-        append(out, "peak final slip %.5f m at W%d L%d, final rake %.5f deg\n", final.peak.slip,
-               final.peak.iw, final.peak.il, final.rake_deg);
+        table.notes.push_back(format("peak final slip %.5f m at W%d L%d, final rake %.5f deg",
+                                     final.peak.slip, final.peak.iw, final.peak.il,
+                                     final.rake_deg));
     }
     if (moments) {
         const MomentSeries& s = moments->series;
-        append(out, "total moment %.6e N m (%s), Mw %s\n", s.total_nm, moments->basis.c_str(),
-               figure("%.2f", magnitude_or_nan(s.total_nm), "-").c_str());
-        append(out, "moment of the final slip %.6e N m, Mw %s\n", s.final_slip_moment_nm,
-               figure("%.2f", magnitude_or_nan(s.final_slip_moment_nm), "-").c_str());
-        append(out, "moment-weighted mean rake %.5f deg\n", moments->mean_rake_deg);
+        table.notes.push_back(format("total moment %.6e N m (%s), Mw %s", s.total_nm,
+                                     moments->basis.c_str(),
+                                     figure("%.2f", magnitude_or_nan(s.total_nm), "-").c_str()));
+        table.notes.push_back(
+            format("moment of the final slip %.6e N m, Mw %s", s.final_slip_moment_nm,
+                   figure("%.2f", magnitude_or_nan(s.final_slip_moment_nm), "-").c_str()));
+        table.notes.push_back(format("moment-weighted mean rake %.5f deg", moments->mean_rake_deg));
         const MomentRatePeak peak = peak_moment_rate(s);
         if (moments->timed && peak.window != 0) {
-            append(out, "peak moment rate %.6e N m/s in window %d at %g s\n", peak.rate_nm_s,
-                   peak.window, peak.time_s);
+            table.notes.push_back(format("peak moment rate %.6e N m/s in window %d at %g s",
+                                         peak.rate_nm_s, peak.window, peak.time_s));
         }
     }
+    return table;
+}
+
+std::string summary_text(const std::vector<WindowStats>& stats, const WindowStats& total,
+                         const std::optional<SummaryMoments>& moments, const FinalPeak& final) {
+    const SummaryTable table = summary_table(stats, total, moments, final);
+    const std::vector<std::size_t> columns = columns_of(moments, timed(moments));
+    const auto line = [&](const std::vector<std::string>& cells) {
+        std::string out;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const Column& c = window_columns[columns[i]];
+            append(out, "%s%*s", c.gap, c.width, cells[i].c_str());
+        }
+        return out + '\n';
+    };
+    std::string out = line(table.header);
+    for (const std::vector<std::string>& row : table.rows)
+        out += line(row);
+    for (const std::string& note : table.notes)
+        out += note + '\n';
     return out;
 }
 

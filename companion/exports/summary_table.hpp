@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "model/kinematic_model.hpp"
 #include "model/quantities.hpp"
 #include "model/window_statistics.hpp"
 
@@ -36,8 +37,29 @@ struct SummaryMoments {
     double mean_rake_deg;  // moment-weighted
 };
 
-// `total` is total_stats() of `stats`; `final` adds the peak final slip to
-// the text form.
+// The moments of a model whose fault description holds the rigidity, the
+// subfaults' size and the sample interval (require() with `times` and
+// `moment`): timed, on the rigidity at each row's depth.
+SummaryMoments fault_moments(const KinematicModel& model);
+
+// The summary as cells, each as the text form prints it, to be laid out as
+// aligned text or a page's table: the columns' names, a row per window, the
+// total row last ("total" in its first cell; "-" where a figure is
+// missing), then the lines of the peaks and the totals.
+//
+//     header  window | peak slip (m) | W | L | mean rake (deg) | sum of slip (m) | ...
+//     row     8 | 1.23334 | 11 | 16 | 95.38087 | 77.92190 | 8 | 9.3506e+18 | 6.58 | ...
+//     note    peak final slip 4.20040 m at W12 L15, final rake 97.43148 deg
+struct SummaryTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> notes;
+};
+
+// `total` is total_stats() of `stats`; `final` adds the peak final slip.
+SummaryTable summary_table(const std::vector<WindowStats>& stats, const WindowStats& total,
+                           const std::optional<SummaryMoments>& moments, const FinalPeak& final);
+// The table as the summary command prints it: columns right-aligned.
 std::string summary_text(const std::vector<WindowStats>& stats, const WindowStats& total,
                          const std::optional<SummaryMoments>& moments, const FinalPeak& final);
 std::string summary_csv(const std::vector<WindowStats>& stats,
