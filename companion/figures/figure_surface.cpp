@@ -155,8 +155,10 @@ RenderResult render_figure(FigureFormat format, Page page, const std::function<v
     cairo_t* cr = cairo_create(surface);
     const double scale = format == FigureFormat::png ? png_scale(options) : options.unit_pt;
     cairo_scale(cr, scale, scale);
-    cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
-    cairo_paint(cr);
+    if (options.opaque) {
+        cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+        cairo_paint(cr);
+    }
     {
         Canvas canvas(cr);
         draw(canvas);

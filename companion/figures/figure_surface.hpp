@@ -32,6 +32,9 @@ struct RenderOptions {
     double unit_pt = 0.75;  // points a unit
     int dpi = 300;          // PNG pixels an inch
     std::string title;      // the PDF's title
+    // Painted white first; a page that is not shows what lies beneath it
+    // where nothing is drawn (an SVG laid over another on a web page).
+    bool opaque = true;
 };
 
 RenderOptions render_options(const PrintSize& print, std::string title);
@@ -41,7 +44,8 @@ struct RenderResult {
     std::vector<DrawnItem> items;       // what the drawing placed, in units
 };
 
-// Paints the page white, runs `draw` on it and hands the file to `sink`.
+// Paints the page white (when opaque), runs `draw` on it and hands the file
+// to `sink`.
 RenderResult render_figure(FigureFormat format, Page page, const std::function<void(Canvas&)>& draw,
                            ByteSink& sink, const RenderOptions& options = {});
 

@@ -2,6 +2,7 @@
 
 #include "figures/figure_canvas.hpp"
 #include "figures/picture_inputs.hpp"
+#include "figures/rupture_player.hpp"
 
 namespace rate::inspect {
 
@@ -58,11 +59,21 @@ Outcome animate(const KinematicModel& model, const PictureFault& fault,
     return write_rupture_animation(animation_input(model, fault, choices, style), format, sink);
 }
 
+Outcome player(const KinematicModel& model, const PictureFault& fault,
+               const PictureChoices& choices, const PictureStyle& style, Player& out) {
+    return write_rupture_player(animation_input(model, fault, choices, style), out);
+}
+
+CurveMarks curve_marks(const KinematicModel& model, const PictureFault& fault,
+                       const PictureStyle& style) {
+    return moment_rate_marks(moment_rate_input(model, fault, style));
+}
+
 void release() {
     release_font_caches();
 }
 
-constexpr FiguresModule module{check, draw, animate, release};
+constexpr FiguresModule module{check, draw, animate, player, curve_marks, release};
 
 }  // namespace
 

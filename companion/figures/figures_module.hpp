@@ -11,6 +11,7 @@
 #include <rate/byte_sink.hpp>
 
 #include "figures/figure_format.hpp"
+#include "figures/page_parts.hpp"
 #include "figures/picture_style.hpp"
 #include "figures/window_selection.hpp"
 #include "model/fault_geometry.hpp"
@@ -53,6 +54,14 @@ struct FiguresModule {
     Outcome (*animate)(const KinematicModel& model, const PictureFault& fault,
                        const PictureChoices& choices, const PictureStyle& style,
                        AnimationFormat format, ByteSink& sink);
+    // The chosen windows (as animate's) as a web page's player: SVG layers
+    // under one frame.
+    Outcome (*player)(const KinematicModel& model, const PictureFault& fault,
+                      const PictureChoices& choices, const PictureStyle& style, Player& player);
+    // Where the moment-rate picture drawn with the same arguments puts each
+    // window.
+    CurveMarks (*curve_marks)(const KinematicModel& model, const PictureFault& fault,
+                              const PictureStyle& style);
     // Frees what the font library holds, so that a leak checker sees none.
     void (*release_font_caches)();
 };

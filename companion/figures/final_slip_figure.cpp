@@ -200,8 +200,8 @@ FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
     return layout;
 }
 
-void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSlipLayout& layout) {
-    draw_heading(canvas, layout.heading);
+void draw_final_slip_map(Canvas& canvas, const FinalSlipInput& input,
+                         const FinalSlipLayout& layout) {
     const MapFrame& f = layout.frame;
     draw_slip_cells(canvas, f, input.final_slip.slip, layout.key.scale.top);
     ContourLines lines;
@@ -218,6 +218,12 @@ void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSli
         star = Box{c.x + c.w / 2 - r, c.y + c.h / 2 - r, 2 * r, 2 * r};
     }
     draw_contour_labels(canvas, f, lines, layout.contour_levels, star);
+}
+
+void draw_final_slip_frame(Canvas& canvas, const FinalSlipInput& input,
+                           const FinalSlipLayout& layout) {
+    draw_heading(canvas, layout.heading);
+    const MapFrame& f = layout.frame;
     if (input.hypocentre) draw_hypocentre(canvas, f, *input.hypocentre, layout.star_radius);
     draw_map_axes(canvas, f, layout.axes, AxisSides{});
 
@@ -227,6 +233,11 @@ void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSli
                 Align::centre, Align::start);
     draw_side_titles(canvas, axes, page_margin, box.right(), box.y, box.y + box.h);
     draw_legend_and_caption(canvas, layout.foot);
+}
+
+void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSlipLayout& layout) {
+    draw_final_slip_map(canvas, input, layout);
+    draw_final_slip_frame(canvas, input, layout);
 }
 
 Outcome write_final_slip_figure(const FinalSlipInput& input, FigureFormat format, ByteSink& sink,

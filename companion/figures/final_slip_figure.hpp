@@ -48,6 +48,14 @@ struct FinalSlipLayout {
 
 FinalSlipLayout final_slip_layout(const FinalSlipInput& input);
 void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSlipLayout& layout);
+// The picture in two parts, which draw_final_slip draws one over the other:
+// the map's slip (cells, onset contours and their labels, rake arrows), and
+// the frame around and over it (heading, the hypocentre's star, axes,
+// legend, caption), so that a page can lay one frame over several maps.
+void draw_final_slip_map(Canvas& canvas, const FinalSlipInput& input,
+                         const FinalSlipLayout& layout);
+void draw_final_slip_frame(Canvas& canvas, const FinalSlipInput& input,
+                           const FinalSlipLayout& layout);
 
 // `items`, when given, receives what the drawing placed (for tests of the
 // layout as drawn). A layout's refusal is the outcome, before any byte.

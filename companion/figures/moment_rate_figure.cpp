@@ -187,6 +187,17 @@ MomentRateLayout moment_rate_layout(const MomentRateInput& input) {
     return layout;
 }
 
+CurveMarks moment_rate_marks(const MomentRateInput& input) {
+    const MomentRateLayout layout = moment_rate_layout(input);
+    const std::vector<CurvePoint> points = moment_rate_curve(input, layout.exponent);
+    CurveMarks marks;
+    marks.top = layout.plot.y / layout.page.height;
+    marks.bottom = layout.plot.bottom() / layout.page.height;
+    for (std::size_t n = 1; n < points.size(); ++n)
+        marks.x.push_back(layout.px(points[n].x) / layout.page.width);
+    return marks;
+}
+
 void draw_moment_rate(Canvas& canvas, const MomentRateInput& input,
                       const MomentRateLayout& layout) {
     cairo_t* cr = canvas.cr();

@@ -10,6 +10,7 @@
 #include "figures/figure_legend.hpp"
 #include "figures/figure_surface.hpp"
 #include "figures/map_axes.hpp"
+#include "figures/page_parts.hpp"
 #include "model/quantities.hpp"
 
 namespace rate::inspect {
@@ -54,6 +55,8 @@ struct CurvePoint {
 std::vector<CurvePoint> moment_rate_curve(const MomentRateInput& input, int exponent);
 
 MomentRateLayout moment_rate_layout(const MomentRateInput& input);
+// Where the layout puts each window (the curve's points after its start).
+CurveMarks moment_rate_marks(const MomentRateInput& input);
 void draw_moment_rate(Canvas& canvas, const MomentRateInput& input, const MomentRateLayout& layout);
 
 // `items`, when given, receives what the drawing placed (for tests of the

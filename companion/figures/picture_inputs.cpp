@@ -93,7 +93,7 @@ AnimationInput animation_input(const KinematicModel& model, const PictureFault& 
         "length the slip.",
         selection.first, selection.last);
     AnimationInput input;
-    input.count = windows.size();
+    input.windows = windows;
     input.frame = [&model, fault, style, windows, directions, max_m, caption](std::size_t i) {
         const std::int32_t n = windows[i];
         FinalSlipInput frame;
@@ -105,7 +105,8 @@ AnimationInput animation_input(const KinematicModel& model, const PictureFault& 
         frame.max_m = max_m;
         frame.what = "window " + std::to_string(n);
         if (fault.sample_interval_s)
-            frame.what += ", t = " + seconds_text(n * *fault.sample_interval_s) + " s";
+            frame.what +=
+                ", t = " + seconds_text(window_time_s(model, n, *fault.sample_interval_s)) + " s";
         frame.caption = caption;
         return frame;
     };

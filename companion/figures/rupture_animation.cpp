@@ -18,9 +18,9 @@ struct Frames {
 };
 
 std::optional<std::string> plan(const AnimationInput& input, Frames& frames) {
-    if (input.count == 0) return "no window to animate";
+    if (input.windows.empty()) return "no window to animate";
     PrintSize print;
-    for (std::size_t i = 0; i < input.count; ++i) {
+    for (std::size_t i = 0; i < input.windows.size(); ++i) {
         const FinalSlipInput frame = input.frame(i);
         const FinalSlipLayout layout = final_slip_layout(frame);
         if (layout.refusal) return layout.refusal;
@@ -63,7 +63,7 @@ Outcome write_gif(const AnimationInput& input, const Frames& frames, ByteSink& s
         int closing = 0;
         return EGifCloseFile(gif, &closing) == GIF_OK ? 0 : closing;
     };
-    const std::size_t count = input.count;
+    const std::size_t count = input.windows.size();
     bool ok = true;
     for (std::size_t i = 0; i < count && ok; ++i) {
         const Pixels pixels = frame_pixels(input, frames, i);
@@ -128,7 +128,7 @@ Outcome write_webp(const AnimationInput& input, const Frames& frames, ByteSink& 
     std::unique_ptr<WebPAnimEncoder, decltype(&WebPAnimEncoderDelete)> encoder(
         nullptr, WebPAnimEncoderDelete);
     int time_ms = 0;
-    const std::size_t count = input.count;
+    const std::size_t count = input.windows.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Pixels pixels = frame_pixels(input, frames, i);
         if (pixels.rgb.empty()) return Outcome::failed("a frame could not be drawn");

@@ -5,8 +5,10 @@
 // half a second a window and two on the last, looping.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <rate/byte_sink.hpp>
+#include <vector>
 
 #include "figures/figure_format.hpp"
 #include "figures/final_slip_figure.hpp"
@@ -17,7 +19,7 @@ namespace rate::inspect {
 // Frames are made one at a time, so that a long rupture on a fine grid
 // never holds every window's map at once.
 struct AnimationInput {
-    std::size_t count = 0;
+    std::vector<std::int32_t> windows;                 // the window of each frame
     std::function<FinalSlipInput(std::size_t)> frame;  // each of the same print size
 };
 
