@@ -9,6 +9,7 @@
 //                          [--rigidity PA --area M2 | --fault F.toml]
 //     rate-inspect export [FILE] --format csv|netcdf|srf|fsp [-o OUT] [--fault F.toml] ...
 //     rate-inspect snapshots | final-slip | moment-rate | map [FILE] [-o OUT] ...
+//     rate-inspect report [FILE] [-o OUT.html] [--fault F.toml] [--grid ROWSxCOLUMNS]
 //     rate-inspect --help | --version
 
 #include <string>
@@ -21,14 +22,16 @@
 #include "commands/final_slip.hpp"
 #include "commands/map.hpp"
 #include "commands/moment_rate.hpp"
+#include "commands/report.hpp"
 #include "commands/snapshots.hpp"
 #include "commands/summary.hpp"
 
 namespace rate::inspect {
 
 // One alternative per command, in the order the help lists them.
-using CommandOptions = std::variant<ConvertOptions, CheckOptions, SummaryOptions, SnapshotsOptions,
-                                    FinalSlipOptions, MomentRateOptions, MapOptions, ExportOptions>;
+using CommandOptions =
+    std::variant<ConvertOptions, CheckOptions, SummaryOptions, SnapshotsOptions, FinalSlipOptions,
+                 MomentRateOptions, MapOptions, ReportOptions, ExportOptions>;
 
 struct Parsed {
     enum class Action { run, help, version, usage_error } action = Action::run;

@@ -12,14 +12,6 @@
 
 namespace rate::inspect {
 
-namespace {
-
-struct Lent {
-    PictureFault fault;
-    std::vector<std::string> notes;
-    std::optional<FaultError> error;  // a key the picture cannot do without
-};
-
 Lent lend(const FaultDescription& d, Picture kind) {
     Lent lent;
     if (kind == Picture::moment_rate) {
@@ -45,6 +37,8 @@ Lent lend(const FaultDescription& d, Picture kind) {
     }
     return lent;
 }
+
+namespace {
 
 // A number within [lo, hi], named in the refusal.
 CLI::Validator within(double lo, double hi, const char* what) {

@@ -20,10 +20,12 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/common_options.hpp"
 #include "figures/figure_format.hpp"
 #include "figures/figures_module.hpp"
+#include "model/fault_description.hpp"
 
 namespace rate::inspect {
 
@@ -38,6 +40,15 @@ struct PictureOptions {
 
     friend bool operator==(const PictureOptions&, const PictureOptions&) = default;
 };
+
+// What a description lends a picture of `kind`: the parts it holds, a note
+// for each part it lacks, or why the picture cannot be drawn without it.
+struct Lent {
+    PictureFault fault;
+    std::vector<std::string> notes;
+    std::optional<FaultError> error;  // a key the picture cannot do without
+};
+Lent lend(const FaultDescription& description, Picture kind);
 
 void declare_picture(CLI::App& command, PictureOptions& picture);
 // --width or --column, --font-size, --dpi, --title: how a picture prints.
