@@ -61,6 +61,7 @@ const char* const player_script = R"(
   const button = document.getElementById("play");
   const now = document.getElementById("now");
   const marker = document.getElementById("marker");
+  const player = document.getElementById("player");
   let at = 0;
   let timer = null;
 
@@ -75,6 +76,7 @@ const char* const player_script = R"(
       marker.hidden = layer.dataset.x === undefined;
       if (!marker.hidden) marker.style.left = 100 * Number(layer.dataset.x) + "%";
     }
+    player.dispatchEvent(new Event("shown"));
   }
   // The layer of the window the slider names, or of the last one before it.
   function layer_of(window) {
@@ -138,21 +140,29 @@ const char* const player_script = R"(
       out.textContent = lines.join("\n");
       document.body.append(out);
     };
-    step("start");
-    move(slider.max);
-    step("slider-last");
-    move(slider.min);
-    step("slider-first");
-    button.click();
-    setTimeout(() => {
+    const wait = (ms) => new Promise((done) => setTimeout(done, ms));
+    // Two windows shown from now on, or ten seconds gone.
+    const twice = () => new Promise((done) => {
+      let count = 0;
+      player.addEventListener("shown", () => { if (++count === 2) done(); });
+      setTimeout(done, 10000);
+    });
+    (async () => {
+      step("start");
+      move(slider.max);
+      step("slider-last");
+      move(slider.min);
+      step("slider-first");
+      const played = twice();
+      button.click();
+      await played;
       step("played");
       button.click();
       step("paused");
-      setTimeout(() => {
-        step("still");
-        finish();
-      }, 1000);
-    }, 1250);
+      await wait(1000);
+      step("still");
+      finish();
+    })();
   }
 })();
 )";

@@ -9,7 +9,8 @@
 // files is escaped.
 //
 // A page opened with #selftest at the end of its address drives its own
-// player (the slider to its last and first windows, play for 1.25 s, pause)
+// player (the slider to its last and first windows, play for two windows,
+// pause, a second's wait)
 // and writes what it showed, where its parts lie and what went wrong into
 // <pre id="selftest">, for a headless browser's --dump-dom:
 //

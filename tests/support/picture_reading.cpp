@@ -177,6 +177,55 @@ std::optional<Image> chromium_screenshot(const std::filesystem::path& svg, int w
     return decode_png(read_file(shot));
 }
 
+namespace {
+
+// Chromium's flags for a run that reaches nothing outside the machine and
+// keeps nothing from an earlier run: a profile of its own each time.
+std::vector<std::string> chromium_flags(const std::filesystem::path& dir, int width, int height) {
+    static int runs = 0;
+    return {"--headless",
+            "--no-sandbox",
+            "--disable-gpu",
+            "--disable-quic",
+            "--no-first-run",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            "--hide-scrollbars",
+            "--force-device-scale-factor=1",
+            "--user-data-dir=" + (dir / ("chromium-profile-" + std::to_string(++runs))).string(),
+            "--window-size=" + std::to_string(width) + "," + std::to_string(height)};
+}
+
+}  // namespace
+
+std::optional<std::string> chromium_dom(const std::string& url, const std::filesystem::path& dir,
+                                        int width, int height, std::string& log, int budget_ms) {
+    std::vector<std::string> args = chromium_flags(dir, width, height);
+    args.insert(args.end(),
+                {"--enable-logging=stderr", "--v=0",
+                 "--virtual-time-budget=" + std::to_string(budget_ms), "--dump-dom", url});
+    const RunResult run = run_limited(find_chromium(), args, dir);
+    log = run.err;
+    if (run.out.find("<html") == std::string::npos) return std::nullopt;
+    return run.out;
+}
+
+std::optional<Image> chromium_page_screenshot(const std::string& url,
+                                              const std::filesystem::path& dir, int width,
+                                              int height, std::string& error) {
+    const std::filesystem::path shot = dir / "page-chromium.png";
+    std::filesystem::remove(shot);
+    std::vector<std::string> args = chromium_flags(dir, width, height);
+    args.insert(args.end(), {"--screenshot=" + shot.string(), url});
+    const RunResult run = run_limited(find_chromium(), args, dir);
+    if (!std::filesystem::exists(shot)) {
+        error = run.err;
+        return std::nullopt;
+    }
+    return decode_png(read_file(shot));
+}
+
 std::optional<Image> pdf_page(const std::filesystem::path& pdf, std::string& error, double dpi) {
     const std::filesystem::path dir = pdf.parent_path();
     const std::filesystem::path stem = dir / (pdf.stem().string() + "-poppler");

@@ -33,6 +33,20 @@ bool have_pdftotext();
 // the run on failure.
 std::optional<Image> chromium_screenshot(const std::filesystem::path& svg, int width, int height,
                                          std::string& error);
+// The page at `url` (file://..., a #fragment included) as Chromium leaves
+// it in a window of width x height: its DOM after `budget_ms` of virtual
+// time (its timers run without waiting), and in `log` Chromium's standard
+// error, where every message to the page's console shows as
+// "INFO:CONSOLE". Nothing when Chromium wrote no DOM. `dir` receives the
+// run's fresh profile.
+std::optional<std::string> chromium_dom(const std::string& url, const std::filesystem::path& dir,
+                                        int width, int height, std::string& log,
+                                        int budget_ms = 10000);
+// The page at `url` as a screenshot of the window, at a pixel a CSS pixel.
+std::optional<Image> chromium_page_screenshot(const std::string& url,
+                                              const std::filesystem::path& dir, int width,
+                                              int height, std::string& error);
+
 // The first page of the PDF at `pdf` at `dpi` dots per inch (72: a point a pixel).
 std::optional<Image> pdf_page(const std::filesystem::path& pdf, std::string& error,
                               double dpi = 72.0);
