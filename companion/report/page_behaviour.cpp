@@ -99,7 +99,9 @@ const char* const player_script = R"(
   }
   slider.addEventListener("input", () => { pause(); show(layer_of(Number(slider.value))); });
   button.addEventListener("click", () => { if (timer === null) play(); else pause(); });
-  show(0);
+  // An address ending in #window=8 opens at window 8: a link to a moment.
+  const asked = /^#window=(\d+)$/.exec(location.hash);
+  show(asked ? layer_of(Number(asked[1])) : 0);
   if (location.hash === "#selftest") selftest();
 
   function selftest() {

@@ -8,6 +8,8 @@
 // module's SVG); this lays them out with text. Every text from the user's
 // files is escaped.
 //
+// An address ending in #window=8 opens the player at window 8.
+//
 // A page opened with #selftest at the end of its address drives its own
 // player (the slider to its last and first windows, play for two windows,
 // pause, a second's wait)

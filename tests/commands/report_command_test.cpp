@@ -331,9 +331,27 @@ int pixels_in(const rate::testing::Image& image, const Box& box, Test is) {
     return n;
 }
 
-// The drawings show where the page puts them: the player's first window
-// (nearly all at the bottom of the scale) under its frame, the mark on the
-// curve, the final slip in many colours.
+// The number after data-x="..." in the layer of `window`, in the page's text.
+double layer_x(const std::string& page, int window) {
+    const std::size_t layer = page.find("data-window=\"" + std::to_string(window) + "\"");
+    return std::stod(page.substr(page.find("data-x=\"", layer) + 8));
+}
+
+// Bands of 16 viridis levels seen in a box, every third pixel.
+std::set<int> bands_in(const rate::testing::Image& image, const Box& box) {
+    std::set<int> bands;
+    for (int y = static_cast<int>(box.y); y < std::min<int>(box.bottom(), image.height); y += 3) {
+        for (int x = static_cast<int>(box.x); x < std::min<int>(box.right(), image.width); x += 3) {
+            const rate::testing::NearestLevel n = rate::testing::nearest_level(image.at(x, y));
+            if (n.distance <= 3) bands.insert(n.level / 16);
+        }
+    }
+    return bands;
+}
+
+// The drawings show where the page puts them, opened at window 8 (the
+// moment rate's peak): the player's map of that window under its frame,
+// the mark on the curve at its time, the final slip.
 TEST(ReportOnScreen, TheDrawingsShowWhereThePagePutsThem) {
     if (rate::testing::find_chromium().empty())
         GTEST_SKIP() << "chromium not found (install Debian's chromium)";
@@ -351,34 +369,19 @@ TEST(ReportOnScreen, TheDrawingsShowWhereThePagePutsThem) {
     ASSERT_TRUE(t.done) << *dom;
     std::string error;
     const std::optional<rate::testing::Image> shot =
-        rate::testing::chromium_page_screenshot(url, dir.path(), 1400, 1200, error);
+        rate::testing::chromium_page_screenshot(url + "#window=8", dir.path(), 1400, 1200, error);
     ASSERT_TRUE(shot) << error;
     ASSERT_EQ(shot->width, 1400);
 
-    const auto level = [](int wanted) {
-        return [wanted](Rgb p) {
-            const rate::testing::NearestLevel n = rate::testing::nearest_level(p);
-            return n.distance <= 6 && std::abs(n.level - wanted) <= 4;
-        };
-    };
-    const Box& stack = t.boxes.at("stack");
-    EXPECT_GT(pixels_in(*shot, stack, level(0)), stack.w * stack.h / 5);
+    // Window 1 holds the scale's lowest eighth only; window 8 nearly all of it.
+    EXPECT_GE(bands_in(*shot, t.boxes.at("stack")).size(), 12u);
+    EXPECT_GE(bands_in(*shot, t.boxes.at("final-slip")).size(), 12u);
     const auto red = [](Rgb p) { return p.r > 150 && p.g < 90 && p.b < 90; };
-    // At window 1, as the page opens; the self-test left it at window 3.
     const Box& curve = t.boxes.at("curve");
     const Box& marker = t.boxes.at("marker");
-    const double x = curve.x + curve.w * std::stod(t.steps.at("start").at("marker")) / 100;
+    const double x = curve.x + curve.w * layer_x(read_file(dir / "page.html"), 8);
     EXPECT_GT(pixels_in(*shot, {x - 2, marker.y, 4, marker.h}, red), marker.h / 2);
-    EXPECT_EQ(pixels_in(*shot, {x + 10, marker.y, curve.right() - x - 10, marker.h}, red), 0);
-    std::set<int> levels;
-    const Box& slip = t.boxes.at("final-slip");
-    for (int y = static_cast<int>(slip.y); y < std::min<int>(slip.bottom(), shot->height); y += 3) {
-        for (int x = static_cast<int>(slip.x); x < static_cast<int>(slip.right()); x += 3) {
-            const rate::testing::NearestLevel n = rate::testing::nearest_level(shot->at(x, y));
-            if (n.distance <= 3) levels.insert(n.level / 16);
-        }
-    }
-    EXPECT_GE(levels.size(), 12u);  // of 16 bands of the scale
+    EXPECT_EQ(pixels_in(*shot, {curve.x, marker.y, x - 10 - curve.x, marker.h}, red), 0);
 }
 
 // Refusals leave OUT as it was; a description that lacks what the maps
