@@ -4,6 +4,7 @@
 // command is a file of its own in commands/; this only dispatches.
 
 #include <new>
+#include <rate/replaced_file.hpp>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     using namespace rate::inspect;
+    rate::ignore_file_size_signal();
     try {
         Parsed parsed = parse_arguments(std::vector<std::string>(argv + 1, argv + argc));
         switch (parsed.action) {
