@@ -50,13 +50,16 @@ struct Snapshot {
         shape = s;
         const std::size_t sizes[4] = {series_elements(s), series_elements(s), record_elements(s),
                                       record_elements(s)};
-        for (int a = 0; a < 4; ++a)
-            arrays[a].assign(sizes[a], 0.0);
+        // memset, not a loop of the fuzzer's traced comparisons.
+        for (int a = 0; a < 4; ++a) {
+            arrays[a].resize(sizes[a]);
+            std::memset(arrays[a].data(), 0, sizes[a] * sizeof(double));
+        }
         return Grid(s, {arrays[0].data(), arrays[1].data(), arrays[2].data(), arrays[3].data()});
     }
-    [[nodiscard]] Grid grid() const {
-        auto* data = [this](int a) { return const_cast<double*>(arrays[a].data()); };
-        return Grid(shape, {data(0), data(1), data(2), data(3)});
+    [[nodiscard]] Grid grid() {
+        return Grid(shape,
+                    {arrays[0].data(), arrays[1].data(), arrays[2].data(), arrays[3].data()});
     }
     // Bit for bit the same values.
     [[nodiscard]] bool same_values(const Snapshot& other) const {
@@ -104,6 +107,17 @@ bool known_failure(ReadFailure f) {
     return false;
 }
 
+// Lines of `text`, the last one unended or empty included. With memchr, not
+// a loop of the fuzzer's traced comparisons: it runs over megabytes.
+std::int64_t line_count(std::string_view text) {
+    std::int64_t lines = 1;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+         ++p)
+        ++lines;
+    return lines;
+}
+
 // Reads `text` into `snap` and checks what any read must show.
 void read_snapshot(Snapshot& snap, std::string_view text, GridShape shape, std::size_t chunk_size,
                    AccountCheck* account = nullptr) {
@@ -121,12 +135,17 @@ void read_snapshot(Snapshot& snap, std::string_view text, GridShape shape, std::
         // A consumed line is never examined: only the start of its step can fail.
         require(r.step < 8 || r.step > 9 || r.failure == ReadFailure::read_start_end_of_file,
                 "a consumed line fails only at its start");
-        const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
-        require(r.position.line >= 1 && r.position.line <= lines && r.position.column >= 1,
-                "failure position lies in the text");
+        require(
+            r.position.line >= 1 && r.position.line <= line_count(text) && r.position.column >= 1,
+            "failure position lies in the text");
     }
-    const Grid& g = grid;
-    for_each_element(g, [&](double v, bool spare, std::int32_t iw, std::int32_t il) {
+}
+
+// What the values of any read must show. Checked on the whole text's read
+// alone: every other read must give the same bits.
+void check_values(Snapshot& snap) {
+    const RateReadResult& r = snap.result;
+    for_each_element(snap.grid(), [&](double v, bool spare, std::int32_t iw, std::int32_t il) {
         if (spare) require(bits_of(v) == 0, "spare elements stay +0.0");
         require(!std::isnan(v), "the reader never yields a NaN");
         // Reading stops at the failure: later subfaults keep their zero.
@@ -324,6 +343,7 @@ void check_read_properties(std::string_view text, const CheckOptions& options) {
 
     const GridShape shape = options.shape;
     read_snapshot(whole, text, shape, 0);
+    check_values(whole);
     for (std::size_t chunk : options.chunk_sizes) {
         if (chunk == 0) break;
         read_snapshot(other, text, shape, chunk);
