@@ -13,13 +13,18 @@
 namespace rate {
 namespace {
 
+// A division by zero on purpose, which the sanitizers are told to allow.
+__attribute__((no_sanitize("float-divide-by-zero"))) double divided(double x, double y) {
+    return x / y;
+}
+
 TEST(StartUp, DefaultFloatingPointEnvironment) {
     const auto r = testing::run_in_child([] {
         std::fesetround(FE_UPWARD);
         start_up();
         if (std::fegetround() != FE_TONEAREST) ::_exit(3);
         volatile double zero = 0.0;
-        volatile double x = 1.0 / zero;  // masked: no trap, an infinity
+        volatile double x = divided(1.0, zero);  // masked: no trap, an infinity
         if (x != HUGE_VAL) ::_exit(4);
     });
     EXPECT_TRUE(r.exited);
