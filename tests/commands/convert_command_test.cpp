@@ -275,6 +275,7 @@ TEST(InspectConvert, EndingSignalWhileWritingLeavesOutUntouched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.signal_number)) + (c.nohup ? " under nohup" : ""));
         bool caught = false;
+        std::string missed;  // how the runs that ended first ended
         for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
             write_file(dir / "out.csv", "old tables\r\n");
             const pid_t pid = spawn(
@@ -291,7 +292,10 @@ TEST(InspectConvert, EndingSignalWhileWritingLeavesOutUntouched) {
                 if (::waitpid(pid, &status, WNOHANG) == pid) break;  // too quick for us
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
-            if (!caught) continue;
+            if (!caught) {
+                missed += " " + std::to_string(status);
+                continue;
+            }
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
             const std::string out = read_file(dir / "out.csv");
             if (c.nohup) {
@@ -306,7 +310,8 @@ TEST(InspectConvert, EndingSignalWhileWritingLeavesOutUntouched) {
             }
             EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"big.dat", "out.csv"}));
         }
-        EXPECT_TRUE(caught) << "every run ended before its temporary file was seen";
+        EXPECT_TRUE(caught) << "every run ended before its temporary file was seen; wait statuses"
+                            << missed;
     }
 }
 
