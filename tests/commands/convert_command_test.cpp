@@ -277,12 +277,15 @@ TEST(InspectConvert, EndingSignalWhileWritingLeavesOutUntouched) {
         bool caught = false;
         std::string missed;  // how the runs that ended first ended
         for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
-            write_file(dir / "out.csv", "old tables\r\n");
+            // A folder of its own: a file one run leaves must not pass for the next one's.
+            TempDir run;
+            fs::create_hard_link(dir / "big.dat", run / "big.dat");
+            write_file(run / "out.csv", "old tables\r\n");
             const pid_t pid = spawn(
-                dir.path(), {"convert", "big.dat", "--grid", "440x43", "-o", "out.csv"}, c.nohup);
+                run.path(), {"convert", "big.dat", "--grid", "440x43", "-o", "out.csv"}, c.nohup);
             int status = 0;
             for (;;) {
-                const auto names = listing(dir.path());
+                const auto names = listing(run.path());
                 if (std::any_of(names.begin(), names.end(),
                                 [](const std::string& n) { return n.starts_with(".out.csv."); })) {
                     ::kill(pid, c.signal_number);
@@ -297,7 +300,7 @@ TEST(InspectConvert, EndingSignalWhileWritingLeavesOutUntouched) {
                 continue;
             }
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            const std::string out = read_file(dir / "out.csv");
+            const std::string out = read_file(run / "out.csv");
             if (c.nohup) {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
                 EXPECT_EQ(out.size(), complete);
@@ -308,7 +311,7 @@ TEST(InspectConvert, EndingSignalWhileWritingLeavesOutUntouched) {
                 EXPECT_EQ(WTERMSIG(status), c.signal_number);
                 EXPECT_TRUE(out == "old tables\r\n" || out.size() == complete) << out.size();
             }
-            EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"big.dat", "out.csv"}));
+            EXPECT_EQ(listing(run.path()), (std::vector<std::string>{"big.dat", "out.csv"}));
         }
         EXPECT_TRUE(caught) << "every run ended before its temporary file was seen; wait statuses"
                             << missed;
