@@ -6,7 +6,8 @@
 // (bad.toml). Properties:
 //
 // - the exit status is 0, 1 or 2, and nothing escapes run_command_line;
-// - no temporary file (a name starting with '.') is left in the folder.
+// - no temporary file (".OUT.XXXXXX", unless an argument names it) is left
+//   in the folder.
 //
 // Between runs the folder is put back as it was. Arguments that hold a '/'
 // are not taken, so nothing outside the folder is read or written, nor a
@@ -20,6 +21,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -94,6 +97,24 @@ void write_all(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
+// ".OUT.XXXXXX", as ReplacedFile names its temporary file beside OUT.
+bool temporary_name(std::string_view name) {
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+    return std::all_of(name.end() - 6, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Whether an argument names `name` as an output: "-o NAME", "-oNAME",
+// "--output=NAME" or FILE; such a file is the run's own.
+bool named_in(const std::vector<std::string>& args, std::string_view name) {
+    return std::any_of(args.begin(), args.end(), [&](std::string_view arg) {
+        for (const std::string_view prefix : {"-o", "--output="}) {
+            if (arg.starts_with(prefix) && arg.substr(prefix.size()) == name) return true;
+        }
+        return arg == name;
+    });
+}
+
 struct Folder {
     fs::path path;
     int dev_null = -1;
@@ -119,11 +140,13 @@ struct Folder {
     }
 
     // Finds what a run left, and puts the folder back as it was.
-    void check_and_restore() const {
+    void check_and_restore(const std::vector<std::string>& args) const {
         const auto& files = folder_files();
         for (const auto& entry : fs::directory_iterator(path)) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with(".")) violated("no temporary file is left behind", name);
+            if (temporary_name(name) && !named_in(args, name)) {
+                violated("no temporary file is left behind", name);
+            }
             if (!files.contains(name)) fs::remove_all(entry.path());
         }
         for (const auto& [name, bytes] : files) {
@@ -188,6 +211,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status != 0 && status != 1 && status != 2) {
         violated("the exit status is 0, 1 or 2", std::to_string(status));
     }
-    folder.check_and_restore();
+    folder.check_and_restore(args);
     return 0;
 }
