@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "read/model_format.hpp"
+
 namespace rate::inspect {
 
 namespace {
@@ -77,6 +79,22 @@ void declare_file(CLI::App& command, InputOptions& input) {
                      "exit with 1 when the file gives any warning, before\n"
                      "anything is written");
     command.add_flag("--quiet", input.quiet, "do not show the file's warnings");
+}
+
+void declare_input_format(CLI::App& command, InputOptions& input) {
+    command.get_option("FILE")->description(
+        "the model, - for standard input: a rate file (window n\n"
+        "built from sample n + 1), FSP, SRF or NetCDF");
+    command
+        .add_option_function<std::string>(
+            "--input-format",
+            [&input](const std::string& text) { input.input_format = format_named(text); },
+            "FILE's format when its content does not show it:\n"
+            "an FSP header starts with %, an SRF with its version\n"
+            "and PLANE or POINTS, a NetCDF file with its magic;\n"
+            "anything else is taken for a rate file")
+        ->type_name("rate|fsp|srf|netcdf")
+        ->check(CLI::IsMember({"rate", "fsp", "srf", "netcdf"}).description(""));
 }
 
 void declare_grid(CLI::App& command, InputOptions& input, bool with_fault) {

@@ -7,6 +7,8 @@
 #include <rate/grid.hpp>
 #include <string>
 
+#include "read/model_read.hpp"
+
 namespace rate::inspect {
 
 inline constexpr int exit_bad_input = 1;
@@ -22,12 +24,16 @@ struct InputOptions {
     std::optional<std::string> fault;  // the fault description, F.toml
     bool strict = false;               // a warning fails the run
     bool quiet = false;                // warnings are not shown
+    // --input-format: FILE's format, else what its content shows.
+    std::optional<ModelFormat> input_format;
 
     friend bool operator==(const InputOptions&, const InputOptions&) = default;
 };
 
 // FILE ("-": standard input), --strict and --quiet.
 void declare_file(CLI::App& command, InputOptions& input);
+// --input-format, for the commands that take any model file.
+void declare_input_format(CLI::App& command, InputOptions& input);
 // --grid; for a command that takes --fault, the description gives the grid
 // too, and the help says so.
 void declare_grid(CLI::App& command, InputOptions& input, bool with_fault);

@@ -7,6 +7,7 @@
 #include "commands/inputs.hpp"
 #include "commands/modules.hpp"
 #include "model/fault_quantities.hpp"
+#include "read/model_format.hpp"
 
 namespace rate::inspect {
 
@@ -18,13 +19,19 @@ struct Lent {
     std::optional<FaultError> error;  // a key the picture cannot do without
 };
 
-Lent lend(const FaultDescription& d, Picture kind) {
+// `degrade`: without a moment the moment-rate picture shows the sum of
+// slip, with a note, rather than refusing.
+Lent lend(const FaultDescription& d, Picture kind, bool degrade) {
     Lent lent;
     if (kind == Picture::moment_rate) {
         lent.error = require(d, Needs{.times = true, .moment = true});
         if (!lent.error) {
             lent.fault.sample_interval_s = d.sample_interval_s;
             lent.fault.moment = moment_terms_of(d);
+        } else if (degrade) {
+            lent.notes.push_back(lent.error->message +
+                                 "; the sum of slip is drawn, not the moment rate");
+            lent.error.reset();
         }
         return lent;
     }
@@ -44,10 +51,19 @@ Lent lend(const FaultDescription& d, Picture kind) {
     return lent;
 }
 
+// The windows chosen against the model's count, known once it is read.
+std::optional<std::string> check_windows(const PictureChoices& choices,
+                                         const KinematicModel& model) {
+    if (!choices.windows || choices.windows->last <= model.windows()) return std::nullopt;
+    return "rate-inspect: --windows: window " + std::to_string(choices.windows->last) +
+           " is beyond the model's last; give windows from 1 to " + std::to_string(model.windows());
+}
+
 }  // namespace
 
 void declare_picture(CLI::App& command, PictureOptions& picture) {
     declare_file(command, picture.input);
+    declare_input_format(command, picture.input);
     declare_output(command, picture.output,
                    "where to write it: .svg, .pdf or .png chooses the\n"
                    "format; - for standard output");
@@ -86,11 +102,14 @@ std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::Ap
 
 int draw_picture(const PictureOptions& options, Picture kind, const PictureChoices& choices) {
     PictureOptions picture = options;
-    const FaultLoad loaded = load_fault(picture.input, {});
-    if (loaded.refused) return exit_bad_usage;
+    const ModelLoad load = read_model_input(picture.input, {});
+    if (!load.input) return load.status;
+    const KinematicModel& model = load.input->model;
+    const bool rate_file = load.input->facts.format == ModelFormat::rate;
     PictureFault fault;
-    if (loaded.description) {
-        Lent lent = lend(*loaded.description, kind);
+    // A rate file says nothing of its fault but what a description lends it.
+    if (picture.input.fault || !rate_file) {
+        Lent lent = lend(model.fault, kind, !rate_file && !picture.input.fault);
         if (lent.error) {
             report(lent.error->message);
             return exit_bad_usage;
@@ -99,9 +118,10 @@ int draw_picture(const PictureOptions& options, Picture kind, const PictureChoic
             report(note);
         fault = std::move(lent.fault);
     }
-    const std::optional<RateInput> read = read_rate_input(picture.input, Warnings::about_the_model);
-    if (!read || !say_warnings(picture.input, *read)) return exit_bad_input;
-    const KinematicModel model = model_of(*read, picture.input, loaded.description);
+    if (const std::optional<std::string> why = check_windows(choices, model)) {
+        report(*why);
+        return exit_bad_usage;
+    }
     const FiguresModule* figures = figures_module();
     if (figures == nullptr) return exit_bad_input;
     const int status = deliver(picture.output, [&](ReplacedFile& out) {

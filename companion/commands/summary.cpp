@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "check/check.hpp"
 #include "commands/delivery.hpp"
 #include "commands/inputs.hpp"
 #include "exports/summary_table.hpp"
@@ -14,6 +15,7 @@ namespace rate::inspect {
 
 void declare(CLI::App& command, SummaryOptions& options) {
     declare_file(command, options.input);
+    declare_input_format(command, options.input);
     declare_grid(command, options.input, true);
     command.add_flag("--csv", options.csv,
                      "one comma-separated row per window, the same columns in\n"
@@ -22,9 +24,10 @@ void declare(CLI::App& command, SummaryOptions& options) {
         command
             .add_option_function<double>(
                 "--rigidity", [&options](double pa) { options.rigidity_pa = pa; },
-                "with --area, add each window's seismic moment\n"
+                "add each window's seismic moment\n"
                 "M0 = rigidity * area * sum of slip (N m) and\n"
-                "Mw = (2/3) (log10 M0 - 9.1)")
+                "Mw = (2/3) (log10 M0 - 9.1); a rate file needs\n"
+                "--area too, FSP and SRF give their subfaults' size")
             ->type_name("PA")
             ->check(positive_number);
     CLI::Option* area =
@@ -33,7 +36,6 @@ void declare(CLI::App& command, SummaryOptions& options) {
                 "--area", [&options](double m2) { options.area_m2 = m2; }, "area of one subfault")
             ->type_name("M2")
             ->check(positive_number);
-    rigidity->needs(area);
     area->needs(rigidity);
     CLI::Option* fault = declare_fault(command, options.input,
                                        "the fault description (TOML): its rigidity, by depth\n"
@@ -49,31 +51,45 @@ std::optional<std::string> settle(SummaryOptions& /*options*/, const CLI::App& /
 }
 
 int run(SummaryOptions options) {
-    const FaultLoad fault = load_fault(options.input, {.times = true, .moment = true});
-    if (fault.refused) return exit_bad_usage;
-    const std::optional<RateInput> read = read_rate_input(options.input, Warnings::about_the_model);
-    if (!read || !say_warnings(options.input, *read)) return exit_bad_input;
-    const KinematicModel model = model_of(*read, options.input, fault.description);
+    const Needs needs = options.input.fault ? Needs{.times = true, .moment = true} : Needs{};
+    const ModelLoad load = read_model_input(options.input, needs);
+    if (!load.input) return load.status;
+    const KinematicModel& model = load.input->model;
+    const FileFacts& facts = load.input->facts;
+    const std::optional<double> dt = model.fault.sample_interval_s;
 
     std::optional<SummaryMoments> moments;
-    if (options.rigidity_pa && options.area_m2) {
-        // No sample interval: the times and rates stay NaN, and unshown.
+    if (options.rigidity_pa) {
+        std::optional<double> area = options.area_m2;
+        if (!area && model.fault.subfault_length_km && model.fault.subfault_width_km) {
+            area =
+                subfault_area_m2(*model.fault.subfault_length_km, *model.fault.subfault_width_km);
+        }
+        if (!area) {
+            report("rate-inspect: --rigidity needs --area M2: " + options.input.file +
+                   " does not give its subfaults' size");
+            return exit_bad_usage;
+        }
+        // Without a sample interval the times and rates stay NaN, and unshown.
         const MomentTerms terms =
-            uniform_moment_terms(*options.rigidity_pa, *options.area_m2, model.shape().nw);
-        moments = SummaryMoments{moment_series(model, terms, NAN), false,
+            uniform_moment_terms(*options.rigidity_pa, *area, model.shape().nw);
+        moments = SummaryMoments{moment_series(model, terms, dt.value_or(NAN)), dt.has_value(),
                                  "rigidity " + format("%g", *options.rigidity_pa) +
-                                     " Pa, subfault area " + format("%g", *options.area_m2) + " m2",
+                                     " Pa, subfault area " + format("%g", *area) + " m2",
                                  moment_weighted_rake(model, terms)};
-    } else if (fault.description) {
+    } else if (!require(model.fault, Needs{.moment = true})) {
         const MomentTerms terms = moment_terms_of(model.fault);
-        moments = SummaryMoments{moment_series(model, terms, model.fault.sample_interval_s.value()),
-                                 true, "rigidity and subfault size of " + model.fault.source,
+        moments = SummaryMoments{moment_series(model, terms, dt.value_or(NAN)), dt.has_value(),
+                                 "rigidity and subfault size of " + model.fault.source,
                                  moment_weighted_rake(model, terms)};
     }
     const std::vector<WindowStats> stats = window_stats(model);
     if (options.csv) return deliver_text("-", summary_csv(stats, moments));
-    return deliver_text("-", summary_text(stats, total_stats(stats, model.rake1(1, 1)), moments,
-                                          peak_final_slip(model)));
+    std::string text =
+        summary_text(stats, total_stats(stats, model.rake1(1, 1)), moments, peak_final_slip(model));
+    // Papers compute their moments with rigidities of their own.
+    text += moment_against_header(facts, moments ? moments->series.total_nm : NAN);
+    return deliver_text("-", text);
 }
 
 }  // namespace rate::inspect

@@ -228,11 +228,12 @@ FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fa
         put_plane(rake, n, [&](std::int32_t il, std::int32_t iw) {
             return directions.window_rake_deg(window, il, iw);
         });
+        // Along 35 and 125 degrees whatever the model's own components.
         put_plane(u35, n, [&](std::int32_t il, std::int32_t iw) {
-            return component_slip(model, window, il, iw).u1_m;
+            return turned_to(model, il, iw, component_slip(model, window, il, iw), 35.0).u1_m;
         });
         put_plane(u125, n, [&](std::int32_t il, std::int32_t iw) {
-            return component_slip(model, window, il, iw).u2_m;
+            return turned_to(model, il, iw, component_slip(model, window, il, iw), 35.0).u2_m;
         });
     }
     const SlipRakeField& finals = directions.final_field();
