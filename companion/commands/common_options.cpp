@@ -98,13 +98,17 @@ void declare_input_format(CLI::App& command, InputOptions& input) {
 }
 
 void declare_grid(CLI::App& command, InputOptions& input, bool with_fault) {
-    const std::string help =
-        "rows W by columns L of the grid the file was made\nfor; the converter's is " +
-        grid_text(fixed_shape) +
-        (with_fault ? "; with --fault, the\ndescription's rows and columns" : "");
+    declare_grid_as(command, input, "--grid",
+                    "rows W by columns L of the grid the file was made\nfor; the converter's is " +
+                        grid_text(fixed_shape) +
+                        (with_fault ? "; with --fault, the\ndescription's rows and columns" : ""));
+}
+
+void declare_grid_as(CLI::App& command, InputOptions& input, const std::string& name,
+                     const std::string& help) {
     command
         .add_option_function<std::string>(
-            "--grid",
+            name,
             [&input](const std::string& text) {
                 input.grid = *parse_grid(text);  // the check lets only this form through
                 input.grid_given = true;

@@ -37,6 +37,9 @@ void declare_input_format(CLI::App& command, InputOptions& input);
 // --grid; for a command that takes --fault, the description gives the grid
 // too, and the help says so.
 void declare_grid(CLI::App& command, InputOptions& input, bool with_fault);
+// The same option under another name and help: compare's --grid-b.
+void declare_grid_as(CLI::App& command, InputOptions& input, const std::string& name,
+                     const std::string& help);
 // --fault, with what the command takes from the description.
 CLI::Option* declare_fault(CLI::App& command, InputOptions& input, const char* help);
 // -o,--output, `output` holding its default (empty for one worked out later).
