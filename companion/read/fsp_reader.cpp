@@ -262,7 +262,7 @@ Svf svf_of(const Header& h, FileFacts& facts) {
     if (name.find("box") != std::string::npos || name.find("rect") != std::string::npos) {
         return Svf::boxcar;
     }
-    if (name.find("tri") != std::string::npos) return Svf::triangle;
+    // Before "tri": "asymmetric" holds it.
     if (name.find("cos") != std::string::npos) {
         if (name.find("asym") != std::string::npos) {
             facts.notes.push_back(
@@ -271,6 +271,7 @@ Svf svf_of(const Header& h, FileFacts& facts) {
         }
         return Svf::cosine;
     }
+    if (name.find("tri") != std::string::npos) return Svf::triangle;
     refuse(*h.svf,
            "expected a slip-velocity function rate-inspect samples (boxcar, triangle, "
            "cosine), got '" +

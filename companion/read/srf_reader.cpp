@@ -310,20 +310,6 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
         d.strike_deg = p0.stk;
         d.dip_deg = p0.dip;
         const double sin_dip = GeographicLib::Math::sind(p0.dip);
-        std::optional<double> length;
-        std::optional<double> width;
-        if (shape.nl > 1) length = geodesic_km(p0, points[1]);
-        if (shape.nw > 1) {
-            const Point& below = points[static_cast<std::size_t>(shape.nl)];
-            width = std::hypot(geodesic_km(p0, below), below.dep - p0.dep);
-        }
-        const double area_km2 = p0.area / cm2_per_km2;
-        if (!length && !width) length = width = std::sqrt(area_km2);
-        if (!length) length = area_km2 / *width;
-        if (!width) width = area_km2 / *length;
-        d.subfault_length_km = *length;
-        d.subfault_width_km = *width;
-        d.top_depth_km = p0.dep - *width / 2.0 * sin_dip;
         // The first point to slip, the first in order on ties.
         std::size_t hypocentre = 0;
         double onset = std::numeric_limits<double>::infinity();
@@ -333,12 +319,32 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
                 hypocentre = i;
             }
         }
-        d.hypocentre_w =
-            static_cast<std::int32_t>(hypocentre / static_cast<std::size_t>(shape.nl)) + 1;
-        d.hypocentre_l =
-            static_cast<std::int32_t>(hypocentre % static_cast<std::size_t>(shape.nl)) + 1;
-        d.hypocentre_latitude_deg = points[hypocentre].lat;
-        d.hypocentre_longitude_deg = points[hypocentre].lon;
+        const auto nl = static_cast<std::size_t>(shape.nl);
+        const auto w = static_cast<std::int32_t>(hypocentre / nl) + 1;
+        const auto l = static_cast<std::int32_t>(hypocentre % nl) + 1;
+        const Point& h = points[hypocentre];
+        // The sizes from the hypocentre's neighbours: positions are measured
+        // from it, so that they lie exactly a subfault away.
+        std::optional<double> length;
+        std::optional<double> width;
+        if (shape.nl > 1) {
+            length = geodesic_km(h, points[l < shape.nl ? hypocentre + 1 : hypocentre - 1]);
+        }
+        if (shape.nw > 1) {
+            const Point& next = points[w < shape.nw ? hypocentre + nl : hypocentre - nl];
+            width = std::hypot(geodesic_km(h, next), next.dep - h.dep);
+        }
+        const double area_km2 = h.area / cm2_per_km2;
+        if (!length && !width) length = width = std::sqrt(area_km2);
+        if (!length) length = area_km2 / *width;
+        if (!width) width = area_km2 / *length;
+        d.subfault_length_km = *length;
+        d.subfault_width_km = *width;
+        d.top_depth_km = h.dep - (w - 0.5) * *width * sin_dip;
+        d.hypocentre_w = w;
+        d.hypocentre_l = l;
+        d.hypocentre_latitude_deg = h.lat;
+        d.hypocentre_longitude_deg = h.lon;
         facts.notes.push_back(
             format("no PLANE block: the plane from the points (subfaults %g km x "
                    "%g km), the hypocentre W%d L%d the first point to slip",
