@@ -317,11 +317,13 @@ TEST(NetcdfReadBack, RefusesWhatIsNotOurs) {
                     .problem->message.starts_with("not a NetCDF file netCDF can open: "));
     SmallModel m = rate::testing::finite_small_model();
     std::string bytes = netcdf_bytes(m, nullptr);
-    // The variable's name as another: u35 -> x35.
-    const std::size_t at = bytes.find("u35");
+    // The variable's name, as the header holds it (its length first), as another.
+    const std::size_t at = bytes.find(std::string("\0\0\0\x03u35", 7));
     ASSERT_NE(at, std::string::npos);
-    bytes[at] = 'x';
-    EXPECT_EQ(rate::inspect::read_netcdf(bytes, "x.nc").problem->message,
+    bytes[at + 4] = 'x';
+    const rate::inspect::ModelRead read = rate::inspect::read_netcdf(bytes, "x.nc");
+    ASSERT_TRUE(read.problem);
+    EXPECT_EQ(read.problem->message,
               "expected a variable 'u35' (window, w, l), as rate-inspect export writes");
 }
 
