@@ -1,5 +1,5 @@
 #pragma once
-// rate-inspect check [FILE] [--grid ROWSxCOLUMNS] [--strict]
+// rate-inspect check [FILE...] [--grid ROWSxCOLUMNS] [--strict]
 //                    [--input-format rate|fsp|srf|netcdf]: where a file the
 // converter refuses is broken, what a file it accepts says that its author
 // probably did not mean, and an account of the grid. An FSP, SRF or NetCDF
@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/common_options.hpp"
 
@@ -27,6 +28,7 @@ struct CheckOptions {
         "beside the one computed";
 
     InputOptions input;
+    std::vector<std::string> files;  // FILE..., none for the default
 
     friend bool operator==(const CheckOptions&, const CheckOptions&) = default;
 };

@@ -1,8 +1,10 @@
 #include "commands/command_line.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -112,27 +114,86 @@ std::string usage_error(const Cli& cli, const std::string& message,
            name + " --help' for more\n";
 }
 
-// The first option named in `args` (a command and its words) that the
-// command does not take. CLI11 would take it for a stray word, and the word
-// after it for FILE, and say so in reverse order.
-std::optional<std::string> option_not_taken(const Cli& cli, const std::vector<std::string>& args) {
+// Every name `command` (and the program) takes: "--fault", "-o".
+std::vector<std::string> option_names(const CLI::App& command, const CLI::App& app) {
+    std::vector<std::string> names;
+    for (const CLI::App* owner : {&command, &app}) {
+        for (const CLI::Option* option : owner->get_options()) {
+            for (const std::string& name : option->get_lnames())
+                names.push_back("--" + name);
+            for (const std::string& name : option->get_snames())
+                names.push_back("-" + name);
+        }
+    }
+    return names;
+}
+
+// Letters to insert, delete or change to turn one word into the other.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// "; did you mean --fault?" for a name two edits or less from one taken.
+std::string suggestion(const std::string& name, const std::vector<std::string>& names) {
+    const std::string* best = nullptr;
+    std::size_t distance = 3;
+    for (const std::string& candidate : names) {
+        if (candidate.size() < 3) continue;
+        const std::size_t d = edit_distance(name, candidate);
+        if (d < distance) {
+            distance = d;
+            best = &candidate;
+        }
+    }
+    return best == nullptr ? std::string() : "; did you mean " + *best + "?";
+}
+
+// The first mistake among the options named in `args` (a command and its
+// words) that CLI11 would misread: an option the command does not take (it
+// would take it for a stray word, and the word after it for FILE, and say
+// so in reverse order), and an option where a value was due (it would take
+// the option's name for the value: --fault --rigidity).
+std::optional<std::string> misread_option(const Cli& cli, const std::vector<std::string>& args) {
     const CLI::App* command = cli.command_named(args.front());
     if (command == nullptr) return std::nullopt;
-    bool value_due = false;  // the word is the value of the option before it
+    const std::vector<std::string> names = option_names(*command, cli.app);
+    const CLI::Option* value_due = nullptr;  // the option whose value the word is
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (word == "--") break;
-        const bool value = std::exchange(value_due, false);
-        if (value || word.size() < 2 || word[0] != '-') continue;
+        const CLI::Option* owner = std::exchange(value_due, nullptr);
+        const bool named = word.size() >= 2 && word[0] == '-';
         // "--output=x", and "-ox": a short name takes its value joined.
-        const bool long_name = word[1] == '-';
-        const std::string name = long_name ? word.substr(0, word.find('=')) : word.substr(0, 2);
+        const bool long_name = named && word[1] == '-';
+        const std::string name = !named      ? std::string()
+                                 : long_name ? word.substr(0, word.find('='))
+                                             : word.substr(0, 2);
+        if (owner != nullptr) {
+            if (long_name && std::find(names.begin(), names.end(), name) != names.end()) {
+                return owner->get_name() + " expects a value, not the option " + name;
+            }
+            continue;
+        }
+        if (!named) continue;
         const CLI::Option* option = command->get_option_no_throw(name);
         if (option == nullptr && cli.app.get_option_no_throw(name) == nullptr) {
-            return command->get_name() + " has no option " + name;
+            return command->get_name() + " has no option " + name + suggestion(name, names);
         }
         const bool joined = long_name ? name.size() != word.size() : word.size() > 2;
-        value_due = option != nullptr && option->get_items_expected_min() > 0 && !joined;
+        if (option != nullptr && option->get_items_expected_min() > 0 && !joined)
+            value_due = option;
     }
     return std::nullopt;
 }
@@ -165,7 +226,7 @@ Parsed parse_arguments(const std::vector<std::string>& args) {
     if (!args.front().starts_with("-") && cli.command_named(args.front()) == nullptr) {
         return refuse("unknown command '" + args.front() + "'");
     }
-    if (const std::optional<std::string> stray = option_not_taken(cli, args)) {
+    if (const std::optional<std::string> stray = misread_option(cli, args)) {
         return refuse(*stray, cli.command_named(args.front()));
     }
     std::vector<std::string> reversed(args.rbegin(), args.rend());

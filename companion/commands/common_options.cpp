@@ -67,6 +67,17 @@ std::string grid_text(GridShape grid) {
     return std::to_string(grid.nw) + "x" + std::to_string(grid.nl);
 }
 
+namespace {
+
+void declare_verdict(CLI::App& command, InputOptions& input) {
+    command.add_flag("--strict", input.strict,
+                     "exit with 1 when the file gives any warning, before\n"
+                     "anything is written");
+    command.add_flag("--quiet", input.quiet, "do not show the file's warnings");
+}
+
+}  // namespace
+
 void declare_file(CLI::App& command, InputOptions& input) {
     command
         .add_option("FILE", input.file,
@@ -75,16 +86,33 @@ void declare_file(CLI::App& command, InputOptions& input) {
         ->type_name("")
         ->default_str(input.file)
         ->check(file_name);
-    command.add_flag("--strict", input.strict,
-                     "exit with 1 when the file gives any warning, before\n"
-                     "anything is written");
-    command.add_flag("--quiet", input.quiet, "do not show the file's warnings");
+    declare_verdict(command, input);
+}
+
+void declare_files(CLI::App& command, InputOptions& input, std::vector<std::string>& files) {
+    command
+        .add_option("FILE", files,
+                    "rate files, each in turn, - for standard input;\n"
+                    "window n is built from sample n + 1")
+        ->type_name("")
+        ->default_str(input.file)
+        ->check(file_name);
+    declare_verdict(command, input);
+}
+
+std::vector<std::string> files_or_default(const InputOptions& input,
+                                          const std::vector<std::string>& files) {
+    return files.empty() ? std::vector<std::string>{input.file} : files;
 }
 
 void declare_input_format(CLI::App& command, InputOptions& input) {
-    command.get_option("FILE")->description(
-        "the model, - for standard input: a rate file (window n\n"
-        "built from sample n + 1), FSP, SRF or NetCDF");
+    CLI::Option* file = command.get_option("FILE");
+    file->description(file->get_items_expected_max() > 1
+                          ? "models, each in turn, - for standard input: rate\n"
+                            "files (window n built from sample n + 1), FSP, SRF\n"
+                            "or NetCDF"
+                          : "the model, - for standard input: a rate file (window n\n"
+                            "built from sample n + 1), FSP, SRF or NetCDF");
     command
         .add_option_function<std::string>(
             "--input-format",

@@ -6,6 +6,7 @@
 #include <optional>
 #include <rate/grid.hpp>
 #include <string>
+#include <vector>
 
 #include "read/model_read.hpp"
 
@@ -34,6 +35,12 @@ struct InputOptions {
 void declare_file(CLI::App& command, InputOptions& input);
 // --input-format, for the commands that take any model file.
 void declare_input_format(CLI::App& command, InputOptions& input);
+// FILE..., several rate files, each read and told of in turn; none given is
+// input.file's default. --strict and --quiet.
+void declare_files(CLI::App& command, InputOptions& input, std::vector<std::string>& files);
+// The files to read: `files`, or input.file when none was given.
+std::vector<std::string> files_or_default(const InputOptions& input,
+                                          const std::vector<std::string>& files);
 // --grid; for a command that takes --fault, the description gives the grid
 // too, and the help says so.
 void declare_grid(CLI::App& command, InputOptions& input, bool with_fault);

@@ -49,8 +49,21 @@ const CLI::Validator srf_version_form(
     },
     "");
 
+const CLI::Validator srf_target_form(
+    [](std::string& text) {
+        std::string names;
+        for (const SrfTarget& t : srf_targets) {
+            if (text == t.name) return std::string();
+            names += names.empty() ? "" : ", ";
+            names += t.name;
+        }
+        return "needs one of " + names + ", not '" + text + "'";
+    },
+    "");
+
 // The options for SRF alone.
-constexpr const char* srf_option_names[] = {"--one-component", "--srf-version", "--no-plane"};
+constexpr const char* srf_option_names[] = {"--for", "--one-component", "--srf-version",
+                                            "--no-plane"};
 
 }  // namespace
 
@@ -77,26 +90,44 @@ void declare(CLI::App& command, ExportOptions& options) {
                   "the fault description (TOML): where the fault lies, its\n"
                   "sample interval and rigidity");
     declare_grid(command, options.input, true);
-    command.add_flag_callback(
-        "--one-component", [&options] { options.srf.slip = SrfSlip::one_component; },
-        "srf: one slip component per point, along its final\n"
-        "rake, as SW4, instaseis and SeisSol's\n"
-        "FaultPlane.from_srf read it");
-    command
-        .add_option_function<std::string>(
-            "--srf-version",
-            [&options](const std::string& text) {
-                options.srf.version = text == "1.0" ? SrfVersion::v1_0 : SrfVersion::v2_0;
-            },
-            "srf: 1.0 ends a point's first line after DT,\n"
-            "without VS and DEN, as instaseis reads it")
-        ->type_name("1.0|2.0")
-        ->default_str("2.0")
-        ->check(srf_version_form);
-    command.add_flag_callback(
-        "--no-plane", [&options] { options.srf.plane = false; },
-        "srf: leave out the optional PLANE block, as\n"
-        "SeisSol's rconv reads it");
+    CLI::Option* target = command
+                              .add_option_function<std::string>(
+                                  "--for",
+                                  [&options](const std::string& text) {
+                                      for (const SrfTarget& t : srf_targets) {
+                                          if (text == t.name) options.srf = t.layout;
+                                      }
+                                  },
+                                  "srf: the layout that READER takes: generic (the\n"
+                                  "default, the format as defined), seissol (rconv),\n"
+                                  "faultplane (SeisSol's and rapid-earthquake-dynamics'\n"
+                                  "kinematic models), instaseis; README.md says what each\n"
+                                  "was run with")
+                              ->type_name("READER")
+                              ->check(srf_target_form);
+    const std::vector<CLI::Option*> switches{
+        command.add_flag_callback(
+            "--one-component", [&options] { options.srf.slip = SrfSlip::one_component; },
+            "srf: one slip component per point, along its final\n"
+            "rake"),
+        command
+            .add_option_function<std::string>(
+                "--srf-version",
+                [&options](const std::string& text) {
+                    options.srf.version = text == "1.0" ? SrfVersion::v1_0 : SrfVersion::v2_0;
+                },
+                "srf: 1.0 ends a point's first line after DT,\n"
+                "without VS and DEN")
+            ->type_name("1.0|2.0")
+            ->default_str("2.0")
+            ->check(srf_version_form),
+        command.add_flag_callback(
+            "--no-plane", [&options] { options.srf.plane = SrfPlane::none; },
+            "srf: leave out the optional PLANE block"),
+    };
+    // A target is a whole layout: switches would change it behind its name.
+    for (CLI::Option* s : switches)
+        target->excludes(s);
 }
 
 std::optional<std::string> settle(ExportOptions& options, const CLI::App& command) {
@@ -139,6 +170,10 @@ int run(ExportOptions options) {
         return exit_bad_input;
     }
 
+    if (options.format == ExportFormat::srf) {
+        for (const std::string& note : srf_notes(model, *placed, options.srf))
+            report(note);
+    }
     return deliver(options.output, [&](ReplacedFile& out) {
         switch (options.format) {
             case ExportFormat::csv:

@@ -135,17 +135,13 @@ std::optional<ModelRead> read_exchange_file(const WholeFile& file, ModelFormat f
 
 ModelLoad read_model_input(InputOptions& input, Needs needs) {
     // The description first, whatever the file: a mistake in it is bad usage.
-    std::optional<FaultDescription> description;
-    if (input.fault) {
-        ParsedFault parsed = load_fault_description(*input.fault);
-        std::optional<FaultError> error = parsed.error;
-        if (!error) error = settle_grid(*parsed.description, input.grid_given, input.grid);
-        if (error) {
-            report(error->message);
-            return {std::nullopt, exit_bad_usage};
-        }
-        description = std::move(parsed.description);
-    }
+    const FaultLoad fault = load_fault(input, {});
+    if (fault.refused) return {std::nullopt, exit_bad_usage};
+    return read_model_input(input, needs, fault.description);
+}
+
+ModelLoad read_model_input(const InputOptions& input, Needs needs,
+                           const std::optional<FaultDescription>& description) {
     std::optional<WholeFile> file = read_input_file(input);
     if (!file) return {std::nullopt, exit_bad_input};
     const ModelFormat file_format = input_format(input, *file);

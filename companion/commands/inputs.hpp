@@ -80,5 +80,9 @@ struct ModelLoad {
     int status = 0;  // the exit status when there is no input
 };
 ModelLoad read_model_input(InputOptions& input, Needs needs);
+// The same with the description --fault names read already (load_fault(),
+// whose needs were none), for commands that read several files.
+ModelLoad read_model_input(const InputOptions& input, Needs needs,
+                           const std::optional<FaultDescription>& description);
 
 }  // namespace rate::inspect

@@ -45,6 +45,11 @@ public:
         number(value);
     }
 
+    // The number right-aligned in `width` characters (more when it needs
+    // them), for columns that line up: width_of(value) is what it needs.
+    void aligned(double value, std::size_t width);
+    [[nodiscard]] static std::size_t width_of(double value);
+
     // Ends the line; hands the text over once a piece has gathered. False
     // when the sink refused it.
     [[nodiscard]] bool end_line();

@@ -4,10 +4,13 @@
 #include <netcdf_mem.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 #include <numeric>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -78,10 +81,7 @@ public:
         check(nc_put_att_int(id_, var, name, NC_INT, 1, &value));
     }
     void end_definitions() { check(nc_enddef(id_)); }
-    void put(int var, const std::vector<std::size_t>& start, const std::vector<std::size_t>& count,
-             const double* values) {
-        check(nc_put_vara_double(id_, var, start.data(), count.data(), values));
-    }
+    void put(int var, const double* values) { check(nc_put_var_double(id_, var, values)); }
     void put(int var, const std::vector<int>& values) {
         check(nc_put_var_int(id_, var, values.data()));
     }
@@ -149,6 +149,31 @@ void put_description(Dataset& nc, const FaultDescription& d) {
     }
 }
 
+// min and max of the values NaN aside (NaN, NaN when all are): what CF
+// readers such as GMT take as the variable's range without reading it.
+std::vector<double> actual_range(const std::vector<double>& values) {
+    double low = std::numeric_limits<double>::quiet_NaN();
+    double high = low;
+    for (double v : values) {
+        low = std::fmin(low, v);
+        high = std::fmax(high, v);
+    }
+    return {low, high};
+}
+
+// A variable of doubles, its values gathered before it is defined so that
+// its range can be an attribute: the classic format wants every attribute
+// before the first value.
+struct DoubleVariable {
+    const char* name;
+    std::vector<int> dims;
+    const char* units;
+    const char* long_name;
+    std::vector<double> values;  // in NetCDF's order, the last dimension fastest
+    std::vector<std::pair<const char*, std::string>> texts;
+    int id = -1;
+};
+
 FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fault) {
     const GridShape shape = model.shape();
     const auto windows = static_cast<std::size_t>(model.windows());
@@ -165,36 +190,135 @@ FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fa
                                        "time window (window n from sample n + 1)");
     const int w_var = nc.variable("w", NC_INT, {w_dim}, "1", "row W, down dip from W1 at the top");
     const int l_var = nc.variable("l", NC_INT, {l_dim}, "1", "column L, along strike from L1");
-    const int slip = nc.variable("slip", NC_DOUBLE, cube, "m", "slip of the time window");
-    const int rake = nc.variable("rake", NC_DOUBLE, cube, "degree", "rake of the time window");
-    nc.text(rake, "comment",
-            "the direction of the window's slip, 35 + atan2(u125, u35) in (-180, 180]; where "
-            "the window does not slip, the subfault's final rake, and where the subfault never "
-            "slips, the model's mean rake");
-    const int u35 =
-        nc.variable("u35", NC_DOUBLE, cube, "m", "slip component along rake 35 degrees");
-    const int u125 =
-        nc.variable("u125", NC_DOUBLE, cube, "m", "slip component along rake 125 degrees");
-    const int final_slip_var = nc.variable("final_slip", NC_DOUBLE, plane, "m",
-                                           "final slip, the length of the summed components");
-    const int final_rake_var = nc.variable("final_rake", NC_DOUBLE, plane, "degree",
-                                           "final rake, 35 + atan2(U125, U35) in (-180, 180]");
-    nc.text(final_rake_var, "comment", "where the subfault never slips, the model's mean rake");
-    int time = -1, moment_rate_var = -1, depth = -1, latitude = -1, longitude = -1;
+
+    // Each (w, l) plane row by row, L fastest, as NetCDF lays it out.
+    const auto plane_of = [&](auto value_at) {
+        std::vector<double> v;
+        v.reserve(nw * nl);
+        for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+            for (std::int32_t il = 1; il <= shape.nl; ++il)
+                v.push_back(value_at(il, iw));
+        }
+        return v;
+    };
+    const auto cube_of = [&](auto value_at) {
+        std::vector<double> v;
+        v.reserve(windows * nw * nl);
+        for (std::int32_t n = 1; n <= model.windows(); ++n) {
+            const std::vector<double> p =
+                plane_of([&](std::int32_t il, std::int32_t iw) { return value_at(n, il, iw); });
+            v.insert(v.end(), p.begin(), p.end());
+        }
+        return v;
+    };
+    const SlipDirections directions(model, fault != nullptr ? &fault->moment_terms : nullptr);
+    const SlipRakeField& finals = directions.final_field();
+    // CF auxiliary coordinates: xarray makes them coordinates of the
+    // variables that name them.
+    const std::string on_cube = fault != nullptr ? "time latitude longitude depth" : "";
+    const std::string on_plane = fault != nullptr ? "latitude longitude depth" : "";
+
+    std::vector<DoubleVariable> vars;
+    vars.push_back({"slip",
+                    cube,
+                    "m",
+                    "slip of the time window",
+                    cube_of([&](std::int32_t n, std::int32_t il, std::int32_t iw) {
+                        return window_slip_m(model, n, il, iw);
+                    }),
+                    {{"coordinates", on_cube}}});
+    vars.push_back(
+        {"rake",
+         cube,
+         "degree",
+         "rake of the time window",
+         cube_of([&](std::int32_t n, std::int32_t il, std::int32_t iw) {
+             return directions.window_rake_deg(n, il, iw);
+         }),
+         {{"comment",
+           "the direction of the window's slip, 35 + atan2(u125, u35) in (-180, 180]; where "
+           "the window does not slip, the subfault's final rake, and where the subfault never "
+           "slips, the model's mean rake"},
+          {"coordinates", on_cube}}});
+    vars.push_back(
+        {"u35",
+         cube,
+         "m",
+         "slip component along rake 35 degrees",
+         cube_of([&](std::int32_t n, std::int32_t il, std::int32_t iw) {
+             // Along 35 and 125 degrees whatever the model's own.
+             return turned_to(model, il, iw, component_slip(model, n, il, iw), 35.0).u1_m;
+         }),
+         {{"coordinates", on_cube}}});
+    vars.push_back(
+        {"u125",
+         cube,
+         "m",
+         "slip component along rake 125 degrees",
+         cube_of([&](std::int32_t n, std::int32_t il, std::int32_t iw) {
+             return turned_to(model, il, iw, component_slip(model, n, il, iw), 35.0).u2_m;
+         }),
+         {{"coordinates", on_cube}}});
+    vars.push_back(
+        {"final_slip",
+         plane,
+         "m",
+         "final slip, the length of the summed components",
+         plane_of([&](std::int32_t il, std::int32_t iw) { return finals.slip.at(il, iw); }),
+         {{"coordinates", on_plane}}});
+    vars.push_back(
+        {"final_rake",
+         plane,
+         "degree",
+         "final rake, 35 + atan2(U125, U35) in (-180, 180]",
+         plane_of([&](std::int32_t il, std::int32_t iw) { return finals.rake.at(il, iw); }),
+         {{"comment", "where the subfault never slips, the model's mean rake"},
+          {"coordinates", on_plane}}});
     if (fault != nullptr) {
-        time = nc.variable("time", NC_DOUBLE, {window_dim}, "s",
-                           "time of the window, sample 1 being at 0");
-        moment_rate_var = nc.variable("moment_rate", NC_DOUBLE, {window_dim}, "N m s-1",
-                                      "moment rate of the window");
-        depth = nc.variable("depth", NC_DOUBLE, plane, "km", "depth of the subfault centre");
-        nc.text(depth, "standard_name", "depth");
-        nc.text(depth, "positive", "down");
-        latitude = nc.variable("latitude", NC_DOUBLE, plane, "degrees_north",
-                               "latitude of the subfault centre (WGS84)");
-        nc.text(latitude, "standard_name", "latitude");
-        longitude = nc.variable("longitude", NC_DOUBLE, plane, "degrees_east",
-                                "longitude of the subfault centre (WGS84)");
-        nc.text(longitude, "standard_name", "longitude");
+        // The time of the window in s, not "s since" a date: the model has
+        // none, and cdo would take the window numbers as its time axis
+        // whatever this says (they are the dimension's coordinate).
+        vars.push_back({"time",
+                        {window_dim},
+                        "s",
+                        "time of the window, sample 1 being at 0",
+                        fault->moments.time_s,
+                        {{"standard_name", "time"}}});
+        vars.push_back({"moment_rate",
+                        {window_dim},
+                        "N m s-1",
+                        "moment rate of the window",
+                        fault->moments.moment_rate_nm_s,
+                        {{"coordinates", "time"}}});
+        const auto position = [&](double SubfaultPosition::*member) {
+            return plane_of(
+                [&](std::int32_t il, std::int32_t iw) { return fault->position(il, iw).*member; });
+        };
+        vars.push_back({"depth",
+                        plane,
+                        "km",
+                        "depth of the subfault centre",
+                        position(&SubfaultPosition::depth_km),
+                        {{"standard_name", "depth"}, {"positive", "down"}}});
+        vars.push_back({"latitude",
+                        plane,
+                        "degrees_north",
+                        "latitude of the subfault centre (WGS84)",
+                        position(&SubfaultPosition::latitude_deg),
+                        {{"standard_name", "latitude"}}});
+        vars.push_back({"longitude",
+                        plane,
+                        "degrees_east",
+                        "longitude of the subfault centre (WGS84)",
+                        position(&SubfaultPosition::longitude_deg),
+                        {{"standard_name", "longitude"}}});
+    }
+    for (DoubleVariable& v : vars) {
+        v.id = nc.variable(v.name, NC_DOUBLE, v.dims, v.units, v.long_name);
+        for (const auto& [name, text] : v.texts) {
+            if (!text.empty()) nc.text(v.id, name, text);
+        }
+        nc.number(v.id, "actual_range", actual_range(v.values));
     }
     nc.text(NC_GLOBAL, "Conventions", "CF-1.8");
     nc.text(NC_GLOBAL, "title", "Slip and rake of a kinematic finite-fault model by time window");
@@ -205,55 +329,8 @@ FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fa
     nc.put(window_var, one_to(model.windows()));
     nc.put(w_var, one_to(shape.nw));
     nc.put(l_var, one_to(shape.nl));
-    // One (w, l) plane at a time, L fastest as NetCDF lays it out.
-    std::vector<double> buf(nw * nl);
-    const auto put_plane = [&](int var, std::size_t n, auto value_at) {
-        for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
-            for (std::int32_t il = 1; il <= shape.nl; ++il)
-                buf[static_cast<std::size_t>(iw - 1) * nl + static_cast<std::size_t>(il - 1)] =
-                    value_at(il, iw);
-        }
-        if (n == SIZE_MAX) {
-            nc.put(var, {0, 0}, {nw, nl}, buf.data());
-        } else {
-            nc.put(var, {n, 0, 0}, {1, nw, nl}, buf.data());
-        }
-    };
-    const SlipDirections directions(model, fault != nullptr ? &fault->moment_terms : nullptr);
-    for (std::int32_t window = 1; window <= model.windows(); ++window) {
-        const auto n = static_cast<std::size_t>(window - 1);
-        put_plane(slip, n, [&](std::int32_t il, std::int32_t iw) {
-            return window_slip_m(model, window, il, iw);
-        });
-        put_plane(rake, n, [&](std::int32_t il, std::int32_t iw) {
-            return directions.window_rake_deg(window, il, iw);
-        });
-        // Along 35 and 125 degrees whatever the model's own components.
-        put_plane(u35, n, [&](std::int32_t il, std::int32_t iw) {
-            return turned_to(model, il, iw, component_slip(model, window, il, iw), 35.0).u1_m;
-        });
-        put_plane(u125, n, [&](std::int32_t il, std::int32_t iw) {
-            return turned_to(model, il, iw, component_slip(model, window, il, iw), 35.0).u2_m;
-        });
-    }
-    const SlipRakeField& finals = directions.final_field();
-    put_plane(final_slip_var, SIZE_MAX,
-              [&](std::int32_t il, std::int32_t iw) { return finals.slip.at(il, iw); });
-    put_plane(final_rake_var, SIZE_MAX,
-              [&](std::int32_t il, std::int32_t iw) { return finals.rake.at(il, iw); });
-    if (fault != nullptr) {
-        nc.put(time, {0}, {windows}, fault->moments.time_s.data());
-        nc.put(moment_rate_var, {0}, {windows}, fault->moments.moment_rate_nm_s.data());
-        put_plane(depth, SIZE_MAX, [&](std::int32_t il, std::int32_t iw) {
-            return fault->position(il, iw).depth_km;
-        });
-        put_plane(latitude, SIZE_MAX, [&](std::int32_t il, std::int32_t iw) {
-            return fault->position(il, iw).latitude_deg;
-        });
-        put_plane(longitude, SIZE_MAX, [&](std::int32_t il, std::int32_t iw) {
-            return fault->position(il, iw).longitude_deg;
-        });
-    }
+    for (const DoubleVariable& v : vars)
+        nc.put(v.id, v.values.data());
     return nc.close();
 }
 

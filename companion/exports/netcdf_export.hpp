@@ -10,10 +10,20 @@
 //     time, moment_rate                (window)         s, N m s-1
 //     depth, latitude, longitude       (w, l)           km, degrees_north, degrees_east
 //
+// every variable of doubles with its actual_range (min and max, NaN
+// aside: GMT takes a variable's range from it), the windowed and the (w, l)
+// variables with a CF `coordinates` attribute naming time, latitude,
+// longitude and depth, which xarray then attaches to them as coordinates;
 // every variable with its units and long_name, the file with Conventions =
 // "CF-1.8" and, with a fault description, its values as global attributes
 // named after its keys (hypocentre.w as hypocentre_w; a table by depth as
 // rigidity_to_depth_km and rigidity_pa, arrays of the layers).
+//
+// time is in s from the model's origin, with standard_name time but not
+// "s since" a date: the model has none. cdo sees the (w, l) grid of
+// latitude and longitude but no time axis: it takes the time dimension's
+// own coordinate variable, here the window numbers that ds.sel(window=n)
+// needs, as its time, so no layout serves both.
 //
 // The file is made in memory (netCDF's nc_create_mem) and handed to a
 // ByteSink in one piece, so that it reaches its output the way every

@@ -3,11 +3,15 @@
 #include <GeographicLib/Math.hpp>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "exports/export_text.hpp"
+#include "exports/finite_model.hpp"
 #include "model/fault_plane.hpp"
 #include "model/quantities.hpp"
+#include "model/rock.hpp"
+#include "model/text_format.hpp"
 
 namespace rate::inspect {
 
@@ -20,7 +24,7 @@ constexpr double cm_s_per_km_s = 1.0e5;
 
 using Series = std::vector<double>;
 
-// What one point says of its slip.
+// What one point says of its slip, a value per window from window 1.
 struct PointSlip {
     double rake_deg;
     double slip1_cm;
@@ -58,21 +62,26 @@ PointSlip along_final_rake(const KinematicModel& model, const SlipDirections& di
     return p;
 }
 
-std::int32_t count_of(const Series& series) {
-    const bool empty = std::all_of(series.begin(), series.end(), [](double v) { return v == 0.0; });
-    return empty ? 0 : static_cast<std::int32_t>(series.size());
+// From window `first` to the series' last value that is not zero, padded
+// with a zero at each end; empty when every value is zero.
+Series cut(const Series& by_window, std::int32_t first, bool padded) {
+    const auto last =
+        std::find_if(by_window.rbegin(), by_window.rend(), [](double v) { return v != 0.0; });
+    if (last == by_window.rend() || first == 0) return {};
+    Series series;
+    if (padded) series.push_back(0.0);
+    series.insert(series.end(), by_window.begin() + (first - 1), last.base());
+    if (padded) series.push_back(0.0);
+    return series;
 }
 
 // -1 marks the unknown in SRF.
-double property_at(const std::optional<DepthProfile>& profile, double depth_km, double scale) {
-    if (!profile) return -1.0;
-    const std::optional<double> value = profile->at(depth_km);
+double known_or_unknown(const std::optional<double>& value, double scale) {
     return value ? *value * scale : -1.0;
 }
 
 // Six to a line, from a new line; nothing for an empty series.
 bool write_series(ExportText& out, const Series& series) {
-    if (count_of(series) == 0) return true;
     for (std::size_t i = 0; i < series.size(); ++i) {
         if (i % values_per_line != 0) out.text(" ");
         out.number(series[i]);
@@ -83,6 +92,31 @@ bool write_series(ExportText& out, const Series& series) {
     return true;
 }
 
+bool write_plane(const FaultDescription& d, SrfPlane layout, ExportText& out) {
+    if (layout == SrfPlane::none) return true;
+    const FaultGeometry g = d.geometry();
+    const FaultPlane plane = fault_plane(d);
+    out.text("PLANE 1");
+    if (!out.end_line()) return false;
+    out.number(plane.top_centre_longitude_deg);
+    out.field(plane.top_centre_latitude_deg);
+    out.field(g.grid.nl);
+    out.field(g.grid.nw);
+    out.field(plane.length_km);
+    out.field(plane.width_km);
+    if (layout == SrfPlane::two_lines) {
+        if (!out.end_line()) return false;
+        out.number(g.strike_deg);
+    } else {
+        out.field(g.strike_deg);
+    }
+    out.field(g.dip_deg);
+    out.field(g.top_depth_km);
+    out.field(plane.hypocentre_along_strike_km - plane.length_km / 2.0);
+    out.field(plane.hypocentre_down_dip_km);
+    return out.end_line();
+}
+
 }  // namespace
 
 namespace {
@@ -91,9 +125,7 @@ bool write_points(const KinematicModel& model, const FaultQuantities& fault,
                   const SrfLayout& layout, ExportText& out) {
     const FaultDescription& d = model.fault;
     const FaultGeometry g = d.geometry();
-    const FaultPlane plane = fault_plane(d);
     const double dt = d.sample_interval_s.value();
-    const double tinit = window_time_s(model, 1, dt);
     const SlipDirections directions(model, &fault.moment_terms);
     const double area_cm2 = fault.moment_terms.area_m2 * cm2_per_m2;
 
@@ -101,23 +133,7 @@ bool write_points(const KinematicModel& model, const FaultQuantities& fault,
 
     out.text(version_2 ? "2.0" : "1.0");
     if (!out.end_line()) return false;
-    if (layout.plane) {
-        out.text("PLANE 1");
-        if (!out.end_line()) return false;
-        out.number(plane.top_centre_longitude_deg);
-        out.field(plane.top_centre_latitude_deg);
-        out.field(g.grid.nl);
-        out.field(g.grid.nw);
-        out.field(plane.length_km);
-        out.field(plane.width_km);
-        if (!out.end_line()) return false;
-        out.number(g.strike_deg);
-        out.field(g.dip_deg);
-        out.field(g.top_depth_km);
-        out.field(plane.hypocentre_along_strike_km - plane.length_km / 2.0);
-        out.field(plane.hypocentre_down_dip_km);
-        if (!out.end_line()) return false;
-    }
+    if (!write_plane(d, layout.plane, out)) return false;
     out.text("POINTS");
     out.field(static_cast<std::int64_t>(g.grid.nw) * g.grid.nl);
     if (!out.end_line()) return false;
@@ -131,25 +147,32 @@ bool write_points(const KinematicModel& model, const FaultQuantities& fault,
             out.field(g.strike_deg);
             out.field(g.dip_deg);
             out.field(area_cm2);
-            out.field(tinit);
+            // The rupture time, one sample earlier for the padding's 0; a
+            // point without slip has none and gets the start.
+            const SlipSpan span = slip_span(model, il, iw);
+            const std::int32_t first_sample = span.first - (layout.padded && span.slips() ? 1 : 0);
+            out.field(window_time_s(model, first_sample, dt));
             out.field(dt);
             if (version_2) {
-                out.field(property_at(d.vs_km_s, p.depth_km, cm_s_per_km_s));
-                out.field(property_at(d.density_g_cm3, p.depth_km, 1.0));
+                const Rock rock = rock_at(d, p.depth_km);
+                out.field(known_or_unknown(rock.vs_km_s, cm_s_per_km_s));
+                out.field(known_or_unknown(rock.density_g_cm3, 1.0));
             }
             if (!out.end_line()) return false;
 
             const PointSlip s = layout.slip == SrfSlip::two_components
                                     ? as_read(model, il, iw, dt)
                                     : along_final_rake(model, directions, il, iw, dt);
+            const Series sr1 = cut(s.sr1, span.first, layout.padded);
+            const Series sr2 = cut(s.sr2, span.first, layout.padded);
             out.number(s.rake_deg);
             out.field(s.slip1_cm);
-            out.field(count_of(s.sr1));
+            out.field(sr1.size());
             out.field(s.slip2_cm);
-            out.field(count_of(s.sr2));
+            out.field(sr2.size());
             out.text(" 0 0");
             if (!out.end_line()) return false;
-            if (!write_series(out, s.sr1) || !write_series(out, s.sr2)) return false;
+            if (!write_series(out, sr1) || !write_series(out, sr2)) return false;
         }
     }
     return true;
@@ -159,8 +182,28 @@ bool write_points(const KinematicModel& model, const FaultQuantities& fault,
 
 Outcome write_srf(const KinematicModel& model, const FaultQuantities& fault,
                   const SrfLayout& layout, ByteSink& sink) {
+    if (const auto why = not_finite_in(model, fault)) return Outcome::failed("SRF: " + *why);
     ExportText out(sink);
     return Outcome::of(write_points(model, fault, layout, out) && out.finish());
+}
+
+std::vector<std::string> srf_notes(const KinematicModel& model, const FaultQuantities& fault,
+                                   const SrfLayout& layout) {
+    if (layout.version != SrfVersion::v2_0) return {};
+    const FaultDescription& d = model.fault;
+    const std::string who = d.source + ": vs_km_s, density_g_cm3: ";
+    const char* readers = "readers that take the rigidity as DEN x VS^2 (SeisSol)";
+    // Rows share a depth, and so a rock. Where the description gives all
+    // three, it has held DEN x VS^2 to the rigidity already.
+    for (std::int32_t iw = 1; iw <= model.shape().nw; ++iw) {
+        const double depth_km = fault.position(1, iw).depth_km;
+        const Rock rock = rock_at(d, depth_km);
+        if (!rock.vs_km_s || !rock.density_g_cm3) {
+            return {who + "missing; SRF's VS and DEN are -1, and " + readers +
+                    " use their own, not the description's"};
+        }
+    }
+    return {};
 }
 
 }  // namespace rate::inspect

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/quantities.hpp"
+#include "model/rock.hpp"
 #include "model/text_format.hpp"
 
 namespace rate::inspect {
@@ -176,6 +177,7 @@ constexpr std::array<RealKey, 6> real_keys{{
 }};
 constexpr std::array<std::string_view, 4> hypocentre_keys{"w", "l", "latitude_deg",
                                                           "longitude_deg"};
+constexpr std::array<std::string_view, 3> event_keys{"name", "date", "tag"};
 
 std::string key_list(const std::vector<std::string_view>& keys) {
     std::string out;
@@ -199,6 +201,7 @@ public:
         for (const LayeredKey& k : layered_keys)
             read_layered(root, k);
         if (const toml::node* node = root.get("hypocentre")) read_hypocentre(*node);
+        if (const toml::node* node = root.get("event")) read_event(*node);
         check_layers_reach_down();
         check_rock_agrees();
         return std::move(d_);
@@ -214,6 +217,7 @@ private:
             keys.push_back(k.table_key);
         }
         keys.push_back("hypocentre");
+        keys.push_back("event");
         return keys;
     }
 
@@ -313,6 +317,49 @@ private:
             real(*table, "longitude_deg", "hypocentre.longitude_deg", longitude_range);
     }
 
+    // Text that a header line holds whole: not empty, no line break; with
+    // `one_word`, no blank either.
+    std::optional<std::string> text(const toml::table& table, std::string_view name,
+                                    const std::string& key, bool one_word) {
+        const toml::node* node = table.get(name);
+        if (node == nullptr) return std::nullopt;
+        note(key, *node);
+        const auto* value = node->as_string();
+        if (value == nullptr) {
+            fail(FaultProblem::wrong_type, where_of(node->source()), key,
+                 std::string("expected a string, got ") + type_text(node->type()));
+        }
+        const std::string& v = value->get();
+        const char* breaks = one_word ? " \t\r\n\v\f" : "\r\n\v\f";
+        if (v.empty() || v.find_first_of(breaks) != std::string::npos ||
+            v.find_first_not_of(" \t") == std::string::npos) {
+            fail(FaultProblem::out_of_range, where_of(node->source()), key,
+                 one_word ? "expected one word, without blanks" : "expected text on one line");
+        }
+        return v;
+    }
+
+    void read_event(const toml::node& node) {
+        const toml::table* table = node.as_table();
+        if (table == nullptr) {
+            fail(FaultProblem::wrong_type, where_of(node.source()), "event",
+                 std::string("expected a table ([event]), got ") + type_text(node.type()));
+        }
+        reject_unknown(*table, "event.", {event_keys.begin(), event_keys.end()});
+        d_.event_name = text(*table, "name", "event.name", false);
+        d_.event_tag = text(*table, "tag", "event.tag", true);
+        if (const toml::node* date = table->get("date")) {
+            note("event.date", *date);
+            const auto* value = date->as_date();
+            if (value == nullptr) {
+                fail(FaultProblem::wrong_type, where_of(date->source()), "event.date",
+                     std::string("expected a date (2011-03-11), got ") + type_text(date->type()));
+            }
+            const toml::date day = value->get();
+            d_.event_date = format("%02d/%02d/%04d", day.month, day.day, day.year);
+        }
+    }
+
     void read_layered(const toml::table& root, const LayeredKey& k) {
         const std::string value_key(k.value_key);
         const std::string table_key(k.table_key);
@@ -407,8 +454,7 @@ private:
             const std::optional<double> vs = d_.vs_km_s->at(depth);
             const std::optional<double> rho = d_.density_g_cm3->at(depth);
             if (!mu || !vs || !rho) continue;
-            // g/cm3 * (km/s)^2 = 1e3 kg/m3 * 1e6 m2/s2.
-            const double from_rock = *rho * *vs * *vs * 1e9;
+            const double from_rock = rigidity_pa_of(*vs, *rho);
             if (std::abs(from_rock - *mu) <= rock_agreement * *mu) continue;
             const std::string key = d_.rigidity_pa->is_uniform() ? "rigidity_pa" : "rigidity";
             const auto at = d_.where.find(key);
@@ -530,7 +576,9 @@ std::optional<FaultError> check_grid_agrees(const FaultDescription& d, GridShape
         const auto at = d.where.find(key);
         const bool stated = at != d.where.end();
         std::string text = "expected ";
-        text.append(integer_text(used)).append(" as the rate file's grid has, got ");
+        text.append(integer_text(used)).append(" as --grid ");
+        text.append(integer_text(in_use.nw)).append("x").append(integer_text(in_use.nl));
+        text.append(" gives, got ");
         text.append(integer_text(described)).append(stated ? "" : " (the default)");
         return make_error(FaultProblem::grid_mismatch, d.source, stated ? at->second : nowhere, key,
                           text);

@@ -22,6 +22,10 @@
 //     l = 15                        # 1 to columns
 //     latitude_deg = 38.10          # (-90, 90)
 //     longitude_deg = 142.86        # [-180, 180]
+//     [event]                       # optional, each key too: FSP's Event lines
+//     name = "Tohoku-oki"           # text on one line, not empty
+//     date = 2011-03-11             # a TOML date
+//     tag = "s2011TOHOKU01rate"     # one word; the rate file's stem when not given
 //
 // A layer of a table holds down to its to_depth_km (depth_profile.hpp); the
 // depths strictly increase, and when the geometry is known the last layer
@@ -90,6 +94,9 @@ struct FaultDescription {
     std::optional<std::int32_t> hypocentre_l;
     std::optional<double> hypocentre_latitude_deg;
     std::optional<double> hypocentre_longitude_deg;
+    std::optional<std::string> event_name;
+    std::optional<std::string> event_date;  // MM/DD/YYYY, as FSP writes it
+    std::optional<std::string> event_tag;
     // Line and column of each key the file holds, for later messages.
     std::map<std::string, std::pair<std::int64_t, std::int64_t>, std::less<>> where;
 
@@ -122,8 +129,8 @@ ParsedFault load_fault_description(const std::filesystem::path& path);
 // The first key that `needs` wants and the description lacks.
 std::optional<FaultError> require(const FaultDescription& description, Needs needs);
 
-// The grid a rate file is read with (from --grid, or the default) against the
-// description's rows and columns, stated or default: they must be equal.
+// The grid --grid names against the description's rows and columns,
+// stated or default: they must be equal.
 std::optional<FaultError> check_grid_agrees(const FaultDescription& description, GridShape in_use);
 
 // The grid to read the rate file with: `shape` when --grid gave it, which

@@ -45,6 +45,17 @@ double window_time_s(const KinematicModel& model, std::int32_t window,
     return model.start_time_s + window * sample_interval_s;
 }
 
+SlipSpan slip_span(const KinematicModel& model, std::int32_t il, std::int32_t iw) noexcept {
+    SlipSpan span{0, 0};
+    for (std::int32_t n = 1; n <= model.windows(); ++n) {
+        const ComponentSlip u = component_slip(model, n, il, iw);
+        if (u.u1_m == 0.0 && u.u2_m == 0.0) continue;
+        if (span.first == 0) span.first = n;
+        span.last = n;
+    }
+    return span;
+}
+
 ComponentSlip total_component_slip(const KinematicModel& model, std::int32_t il,
                                    std::int32_t iw) noexcept {
     ComponentSlip total{0.0, 0.0};

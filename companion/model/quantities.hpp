@@ -71,6 +71,19 @@ FinalSlip final_slip(const KinematicModel& model, std::int32_t il, std::int32_t 
 ComponentSlip total_component_slip(const KinematicModel& model, std::int32_t il,
                                    std::int32_t iw) noexcept;
 
+// The windows a subfault slips in: the first and the last with slip in
+// either component (a value that is not zero, NaN included), 0 and 0 where
+// it never slips. The exports' rupture times start at the first: SRF's
+// TINIT, FSP's TRUP.
+//
+//     u1 = (0, 0, 1, -1, 0), u2 = (0, 2, 0, 0, 0)  -> first 2, last 4
+struct SlipSpan {
+    std::int32_t first;
+    std::int32_t last;
+    [[nodiscard]] bool slips() const noexcept { return first != 0; }
+};
+SlipSpan slip_span(const KinematicModel& model, std::int32_t il, std::int32_t iw) noexcept;
+
 // Every subfault's final slip, and its final rake.
 struct SlipRakeField {
     SubfaultField slip;

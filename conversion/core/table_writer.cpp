@@ -61,7 +61,7 @@ bool write_header(LineSink& sink, const char* format, std::string_view name, std
 bool write_row(LineSink& sink, std::int32_t iw, std::int32_t nl, const double* row) {
     char lead[1 + i2_width] = {'W'};
     write_i2(lead + 1, iw);
-    return write_group_lines(sink, format_1100, {lead, sizeof lead}, ",", f10_5_width, nl,
+    return write_group_lines(sink, row_format, {lead, sizeof lead}, ",", f10_5_width, nl,
                              [row](char* out, std::int32_t first, std::int32_t n) {
                                  return write_f10_5_list(out, row + (first - 1),
                                                          static_cast<std::size_t>(n));
@@ -76,11 +76,11 @@ bool write_window(std::int32_t window, const WindowTables& tables, LineSink& sin
     if (title == nullptr) return false;
     sink.end_line(title + write_title_line(title, window));
 
-    if (!write_header(sink, format_1000, "slip", shape.nl)) return false;
+    if (!write_header(sink, slip_header_format, "slip", shape.nl)) return false;
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
         if (!write_row(sink, iw, shape.nl, tables.slip_row(iw))) return false;
     }
-    if (!write_header(sink, format_1020, "rake", shape.nl)) return false;
+    if (!write_header(sink, rake_header_format, "rake", shape.nl)) return false;
     for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
         if (!write_row(sink, iw, shape.nl, tables.rake_row(iw))) return false;
     }

@@ -22,9 +22,10 @@
 
 namespace rate {
 
-inline constexpr const char* format_1000 = "('slip',100(',L',I2))";
-inline constexpr const char* format_1020 = "('rake',100(',L',I2))";
-inline constexpr const char* format_1100 = "('W',I2,100(',',F10.5))";
+// The three formats, as a report names them (their labels: 1000, 1020, 1100).
+inline constexpr const char* slip_header_format = "('slip',100(',L',I2))";
+inline constexpr const char* rake_header_format = "('rake',100(',L',I2))";
+inline constexpr const char* row_format = "('W',I2,100(',',F10.5))";
 
 // Hands the window's 47 lines (for a 22 x 43 grid) to `sink`, one at a time.
 // False when the sink refused a line; the lines before it were handed over.

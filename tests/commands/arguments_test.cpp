@@ -84,7 +84,7 @@ const Accepted accepted[] = {
      with(CheckOptions{},
           [](CheckOptions& o) {
               o.input.strict = true;
-              o.input.file = "model.dat";
+              o.files = {"model.dat"};
           })},
     {"summary_csv_with_moment",
      {"summary", "--csv", "--rigidity=3e10", "--area", "4e6"},
@@ -100,7 +100,7 @@ const Accepted accepted[] = {
      {"summary", "model.txt", "--input-format", "fsp", "--rigidity", "3e10"},
      with(SummaryOptions{},
           [](SummaryOptions& o) {
-              o.input.file = "model.txt";
+              o.files = {"model.txt"};
               o.input.input_format = rate::inspect::ModelFormat::fsp;
               o.rigidity_pa = 3e10;
           })},
@@ -137,7 +137,26 @@ const Accepted accepted[] = {
               o.format = ExportFormat::srf;
               o.output = "-";
               o.input.fault = "f.toml";
-              o.srf = {SrfSlip::one_component, SrfVersion::v1_0, false};
+              o.srf = {SrfSlip::one_component, SrfVersion::v1_0, SrfPlane::none};
+          })},
+    // A reader's name stands for its whole layout.
+    {"export_srf_for_seissol",
+     {"export", "--format", "srf", "--fault", "f.toml", "--for", "seissol"},
+     with(ExportOptions{},
+          [](ExportOptions& o) {
+              o.format = ExportFormat::srf;
+              o.output = "rateA.srf";
+              o.input.fault = "f.toml";
+              o.srf = {.plane = SrfPlane::none, .padded = true};
+          })},
+    {"export_srf_for_instaseis",
+     {"export", "--format", "srf", "--fault", "f.toml", "--for", "instaseis"},
+     with(ExportOptions{},
+          [](ExportOptions& o) {
+              o.format = ExportFormat::srf;
+              o.output = "rateA.srf";
+              o.input.fault = "f.toml";
+              o.srf = {SrfSlip::one_component, SrfVersion::v1_0, SrfPlane::none};
           })},
     {"export_fsp",
      {"export", "--format", "fsp", "--fault", "f.toml"},
@@ -228,11 +247,11 @@ const Refused refused[] = {
     {"grid_of_no_rows",
      {"check", "--grid", "0x43"},
      grid_form,
-     "usage: rate-inspect check [OPTIONS] [FILE]"},
+     "usage: rate-inspect check [OPTIONS] [FILE...]"},
     {"grid_without_columns",
      {"summary", "--grid", "22x"},
      grid_form,
-     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
     {"grid_of_three_sizes",
      {"convert", "--grid", "2x3x4"},
      grid_form,
@@ -245,32 +264,32 @@ const Refused refused[] = {
     {"grid_beyond_an_index",
      {"check", "--grid", "2147483648x1"},
      grid_form,
-     "usage: rate-inspect check [OPTIONS] [FILE]"},
+     "usage: rate-inspect check [OPTIONS] [FILE...]"},
     {"grid_given_twice",
      {"check", "--grid", "2x2", "--grid", "3x3"},
      "--grid: At Most 1",
-     "usage: rate-inspect check [OPTIONS] [FILE]"},
+     "usage: rate-inspect check [OPTIONS] [FILE...]"},
     {"negative_area",
      {"summary", "--area", "-4", "--rigidity", "1"},
      "--area: needs a positive number, not '-4'",
-     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
     {"zero_rigidity",
      {"summary", "--area", "4", "--rigidity", "0"},
      "--rigidity: needs a positive number, not '0'",
-     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
     // What CLI11's PositiveNumber lets through on its own.
     {"area_not_a_number",
      {"summary", "--area", "nan", "--rigidity", "1"},
      "--area: needs a positive number, not 'nan'",
-     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
     {"infinite_rigidity",
      {"summary", "--area", "1", "--rigidity=inf"},
      "--rigidity: needs a positive number, not 'inf'",
-     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
     {"csv_for_check",
      {"check", "--csv"},
      "check has no option --csv",
-     "usage: rate-inspect check [OPTIONS] [FILE]"},
+     "usage: rate-inspect check [OPTIONS] [FILE...]"},
     {"csv_for_convert",
      {"convert", "--csv"},
      "convert has no option --csv",
@@ -279,15 +298,15 @@ const Refused refused[] = {
     {"option_of_another_command_before_file",
      {"check", "--fault", "f.toml", "model.dat"},
      "check has no option --fault",
-     "usage: rate-inspect check [OPTIONS] [FILE]"},
+     "usage: rate-inspect check [OPTIONS] [FILE...]"},
     {"unknown_short_option_with_its_value_joined",
      {"summary", "-xvalue", "model.dat"},
      "summary has no option -x",
-     "usage: rate-inspect summary [OPTIONS] [FILE]"},
-    {"two_files",
-     {"check", "model.dat", "model.dat"},
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
+    {"two_files_for_a_picture",
+     {"snapshots", "model.dat", "model.dat"},
      "The following argument was not expected: model.dat",
-     "usage: rate-inspect check [OPTIONS] [FILE]"},
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
     {"output_over_its_input",
      {"convert", "model.dat", "-o", "./model.dat"},
      "--output: './model.dat' is FILE itself, which it would replace",
@@ -313,11 +332,25 @@ const Refused refused[] = {
     {"fault_and_rigidity",
      {"summary", "--fault", "f.toml", "--rigidity", "3e10", "--area", "4e6"},
      "--rigidity excludes --fault",
-     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
+    // The description's word: the two exclude each other, whatever else is given.
+    {"fault_and_rigidity_without_area",
+     {"summary", "--fault", "f.toml", "--rigidity", "3e10"},
+     "--rigidity excludes --fault: the description holds the rock",
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
+    // Not the description's file name.
+    {"option_where_a_value_is_due",
+     {"summary", "--fault", "--rigidity", "3e10"},
+     "--fault expects a value, not the option --rigidity",
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
+    {"mistyped_option",
+     {"summary", "--falt", "f.toml"},
+     "summary has no option --falt; did you mean --fault?",
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
     {"empty_fault",
      {"summary", "--fault", ""},
      "--fault: needs a file name",
-     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
     {"export_without_format",
      {"export"},
      "--format is required",
@@ -325,7 +358,7 @@ const Refused refused[] = {
     {"unknown_input_format",
      {"summary", "--input-format", "srf2"},
      "--input-format: srf2 not in {rate,fsp,srf,netcdf}",
-     "usage: rate-inspect summary [OPTIONS] [FILE]"},
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
     {"input_format_for_convert",
      {"convert", "--input-format", "fsp"},
      "convert has no option --input-format",
@@ -341,6 +374,19 @@ const Refused refused[] = {
     {"srf_version_for_csv",
      {"export", "--format", "csv", "--srf-version", "1.0"},
      "--srf-version: only with --format srf, not csv",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"for_fsp",
+     {"export", "--format", "fsp", "--fault", "f.toml", "--for", "seissol"},
+     "--for: only with --format srf, not fsp",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"unknown_reader",
+     {"export", "--format", "srf", "--fault", "f.toml", "--for", "sw4"},
+     "--for: needs one of generic, seissol, faultplane, instaseis, not 'sw4'",
+     "usage: rate-inspect export [OPTIONS] [FILE]"},
+    // A reader's layout is whole: a switch would change it behind its name.
+    {"reader_and_switch",
+     {"export", "--format", "srf", "--fault", "f.toml", "--for", "seissol", "--no-plane"},
+     "--for excludes --no-plane",
      "usage: rate-inspect export [OPTIONS] [FILE]"},
     {"no_plane_for_netcdf",
      {"export", "--format", "netcdf", "--no-plane"},
@@ -442,7 +488,8 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
           "--fault F.toml", "--input-format rate|fsp|srf|netcdf"}},
         {"export",
          {"-h,--help", "--format csv|netcdf|srf|fsp", "-o,--output OUT", "--fault F.toml",
-          "--grid ROWSxCOLUMNS", "--one-component", "--srf-version 1.0|2.0", "--no-plane"}},
+          "--grid ROWSxCOLUMNS", "--for READER", "--one-component", "--srf-version 1.0|2.0",
+          "--no-plane"}},
         {"snapshots",
          {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
           "--windows A-B[:S]", "--max M", "--final-max M"}},

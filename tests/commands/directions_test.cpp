@@ -169,8 +169,9 @@ TEST_P(Directions, EveryCommandShowsTheRakeTheModelSlipsAlong) {
         const auto w = words_of(line);
         if (line.starts_with("% Mech")) expect_direction(std::stod(w.at(11)), rake, "FSP RAKE");
         if (line.starts_with("%") || w.empty()) continue;
-        // SLIP RAKE, then TWn rkTWn.
-        for (std::size_t i = 6; i < w.size(); i += 2)
+        // SLIP RAKE TRUP RISE, then TWn rkTWn.
+        expect_direction(std::stod(w.at(6)), rake, "FSP: " + line.substr(0, 40));
+        for (std::size_t i = 10; i < w.size(); i += 2)
             expect_direction(std::stod(w[i]), rake, "FSP: " + line.substr(0, 40));
     }
 

@@ -26,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using rate::inspect::SrfPlane;
 using rate::inspect::SrfSlip;
 using rate::inspect::SrfVersion;
 using rate::testing::listing;
@@ -107,13 +108,16 @@ const FormatCase format_cases[] = {
      "model.srf",
      [](const SmallModel& m, rate::ByteSink& w) {
          return rate::inspect::write_srf(m.model, m.fault,
-                                         {.version = SrfVersion::v1_0, .plane = false}, w);
+                                         {.version = SrfVersion::v1_0, .plane = SrfPlane::none}, w);
      }},
     {"Fsp",
      {"--format", "fsp", "--fault", "fault.toml"},
      "model.fsp",
      [](const SmallModel& m, rate::ByteSink& w) {
-         return rate::inspect::write_fsp(m.model, m.fault, w);
+         // The event is tagged with the rate file's stem.
+         rate::inspect::KinematicModel model = m.model;
+         model.name = "model.dat";
+         return rate::inspect::write_fsp(model, m.fault, w);
      }},
 };
 
@@ -210,7 +214,7 @@ const BrokenCase broken_cases[] = {
     {"GridOfAnotherShape",
      {{1, "rows = 3"}},
      "export",
-     "bad.toml:1:8: rows: expected 2 as the rate file's grid has, got 3\n"},
+     "bad.toml:1:8: rows: expected 2 as --grid 2x3 gives, got 3\n"},
 };
 
 class BrokenDescription : public ::testing::TestWithParam<BrokenCase> {};
@@ -271,10 +275,104 @@ TEST(InspectExport, FailedWriteLeavesOutAsItWas) {
             ::_exit(127);
         });
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "rate-inspect: cannot write out: File too large\n");
+        // The example gives no shear speed nor density, which SRF says first.
+        const std::string note =
+            std::string(format) == "srf"
+                ? "fault.toml: vs_km_s, density_g_cm3: missing; SRF's VS and DEN are -1, and "
+                  "readers that take the rigidity as DEN x VS^2 (SeisSol) use their own, not the "
+                  "description's\n"
+                : "";
+        EXPECT_EQ(r.err, note + "rate-inspect: cannot write out: File too large\n");
         EXPECT_EQ(read_file(dir / "out"), "old");
         EXPECT_EQ(listing(dir.path()),
                   (std::vector<std::string>{"fault.toml", "out", "rateA.dat"}));
+    }
+}
+
+// SRF's VS and DEN carry the rigidity to readers that take it as
+// DEN x VS^2; where they cannot, standard error says so before the file is
+// written, and the export goes on. The small model's description has a
+// rigidity by depth (2e10 Pa in row W1) and a shear speed (line 10).
+struct NoteCase {
+    const char* name;
+    const char* vs_line;  // line 10 of fault.toml
+    std::vector<std::string> args;
+    const char* err;
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SrfRigidityNotes : public ::testing::TestWithParam<NoteCase> {};
+
+TEST_P(SrfRigidityNotes, SayWhatReadersTakeForTheRigidity) {
+    const NoteCase& c = GetParam();
+    TempDir dir;
+    write_small_model(dir);
+    std::string toml = rate::testing::small_fault_toml;
+    const std::string vs = "vs_km_s = 3.2";
+    toml.replace(toml.find(vs), vs.size(), c.vs_line);
+    write_file(dir / "fault.toml", toml);
+    std::vector<std::string> args{"export",  "model.dat",  "--format", "srf",
+                                  "--fault", "fault.toml", "-o",       "model.srf"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = run_program(RATE_INSPECT_PATH, args, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_NE(read_file(dir / "model.srf"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InspectExport, SrfRigidityNotes,
+    ::testing::Values(
+        // The density is derived so that DEN x VS^2 is the rigidity.
+        NoteCase{"SpeedAlone", "vs_km_s = 3.2", {}, ""},
+        NoteCase{"Neither",
+                 "# no shear speed",
+                 {},
+                 "fault.toml: vs_km_s, density_g_cm3: missing; SRF's VS and DEN are -1, and "
+                 "readers that take the rigidity as DEN x VS^2 (SeisSol) use their own, not the "
+                 "description's\n"},
+        // Version 1.0 has no VS, DEN: nothing to say.
+        NoteCase{"Version1", "# no shear speed", {"--for", "instaseis"}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A sample of 1e308 makes a slip whose square overflows: the CSV and
+// NetCDF exports carry it after the warning, SRF and FSP refuse it (exit 1,
+// the subfault and window said, OUT as it was).
+TEST(InspectExport, ASlipThatIsNotFiniteIsWarnedOfOrRefused) {
+    TempDir dir;
+    SmallModel m = rate::testing::finite_small_model();
+    m.grid.slp35(3, 1, 2) = 1e308;  // window 2 of W2 L1
+    write_file(dir / "model.dat",
+               rate::testing::join_lines(rate::testing::rate_file_lines(m.grid), "\n"));
+    write_file(dir / "fault.toml", rate::testing::small_fault_toml);
+    for (const char* format : {"csv", "netcdf"}) {
+        const auto r = run_program(
+            RATE_INSPECT_PATH,
+            {"export", "model.dat", "--fault", "fault.toml", "--format", format, "-o", "out"},
+            dir.path());
+        EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+        EXPECT_NE(r.err.find("warning: the slip of window 2 at W2 L1 is not finite"),
+                  std::string::npos)
+            << r.err;
+    }
+    for (const char* format : {"srf", "fsp"}) {
+        write_file(dir / "out", "old");
+        const auto r = run_program(RATE_INSPECT_PATH,
+                                   {"export", "model.dat", "--fault", "fault.toml", "--format",
+                                    format, "-o", "out", "--quiet"},
+                                   dir.path());
+        EXPECT_EQ(r.status, 1) << format;
+        EXPECT_NE(r.err.find(": W2 L1: the slip of window 2 is not finite (u1 5e+307, u2 0)"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(read_file(dir / "out"), "old");
     }
 }
 

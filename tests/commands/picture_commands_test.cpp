@@ -492,7 +492,7 @@ const RefusalCase refusal_cases[] = {
      2,
      "fault.toml:3:1: strike: unknown key; expected one of rows, columns, strike_deg, dip_deg, "
      "subfault_length_km, subfault_width_km, top_depth_km, sample_interval_s, rigidity_pa, "
-     "rigidity, vs_km_s, vs, density_g_cm3, density, hypocentre\n"},
+     "rigidity, vs_km_s, vs, density_g_cm3, density, hypocentre, event\n"},
     {"fault_not_toml", {"-o", "old.png"}, "rows = = 4\n", false, 2, nullptr},
     // Checked before the rate file: a description for the wrong grid.
     {"fault_for_another_grid",
@@ -500,7 +500,7 @@ const RefusalCase refusal_cases[] = {
      "rows = 22\ncolumns = 6\n",
      true,
      2,
-     "fault.toml:1:8: rows: expected 4 as the rate file's grid has, got 22\n"},
+     "fault.toml:1:8: rows: expected 4 as --grid 4x6 gives, got 22\n"},
     {"broken_rate_file", {"-o", "old.png"}, nullptr, true, 1, nullptr},
     {"missing_folder",
      {"-o", "no/such.png"},

@@ -281,3 +281,36 @@ TEST(InspectCommandLine, FollowsTheConventions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Several files in one run: each under its own heading (a first column in
+// CSV), a file that cannot be read said and skipped, the status the worst.
+TEST(InspectSummary, SeveralFilesEachWithItsHeadingAndTheWorstStatus) {
+    TempDir dir;
+    write_model(dir);
+    write_turning_model(dir);
+    const auto text = run_program(
+        RATE_INSPECT_PATH, {"summary", "model.dat", "missing.dat", "turning.dat", "--grid", "2x2"},
+        dir.path());
+    // model.dat is of the 22 x 43 grid: read as 2 x 2, the rest of it is unread.
+    EXPECT_EQ(text.status, 1);
+    EXPECT_TRUE(text.out.starts_with("model.dat:\nwindow  peak slip")) << text.out;
+    EXPECT_NE(text.out.find("\n\nturning.dat:\nwindow  peak slip"), std::string::npos);
+    EXPECT_NE(text.err.find("missing.dat: open: No such file or directory\n"), std::string::npos);
+
+    const auto csv = run_program(
+        RATE_INSPECT_PATH, {"summary", "--csv", "turning.dat", "turning.dat", "--grid", "2x2"},
+        dir.path());
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_TRUE(csv.out.starts_with("file,window,peak_slip_m,")) << csv.out;
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 1 + 2 * 47);
+    EXPECT_NE(csv.out.find("\nturning.dat,5,2.50000,2,2,"), std::string::npos) << csv.out;
+
+    const auto checked = run_program(
+        RATE_INSPECT_PATH, {"check", "turning.dat", "missing.dat", "--grid", "2x2"}, dir.path());
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_TRUE(checked.out.starts_with("turning.dat: read as the converter reads it\n"));
+}
+
+}  // namespace

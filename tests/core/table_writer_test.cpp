@@ -139,7 +139,7 @@ TEST(TableWriter, StopsAtTheFirstRefusedLine) {
     }
     FillingSink roomy(47);
     EXPECT_TRUE(write_window(1, tables, roomy));
-    EXPECT_STREQ(roomy.last_format_, format_1100);
+    EXPECT_STREQ(roomy.last_format_, row_format);
 }
 
 }  // namespace

@@ -5,15 +5,19 @@ page), not from the writers: it parses the files and checks them against the
 NetCDF export of the same model and the converter's tables.
 
     exchange_reader_test.py --srf model.srf --srf-one model-one.srf \\
-        --fsp model.fsp --netcdf model.nc --tables rateA-out5.csv \\
-        [--srf-strict model-strict.srf] [--summary-text summary.txt]
+        --fsp model.fsp --netcdf model.nc --tables rateA-out5.csv --rate-file rateA.dat \\
+        [--srf-strict model-strict.srf] [--srf-padded model-padded.srf] \\
+        [--srf-one-line model-one-line.srf] [--summary-text summary.txt]
 
 model.srf holds two components as read, model-one.srf one per point along
 its final rake; model.nc is the NetCDF export with a fault description (its
 global attributes are the description), rateA-out5.csv read-rateA5a's output
 for the same rate file. model-strict.srf is the one-component file in the
 version 1.0 layout without the PLANE block, for the strictest readers: it
-must hold what model-one.srf holds, VS and DEN aside. summary.txt is
+must hold what model-one.srf holds, VS and DEN aside. model-padded.srf is
+the two-component file for readers that interpolate between samples (each
+series with a 0 at both ends, TINIT one sample earlier), model-one-line.srf
+the one-component file with its PLANE segment on one line. summary.txt is
 `rate-inspect summary --fault`, whose moment of the final slip the files'
 moment must equal to 1e-6; without it the moment is computed from the
 NetCDF export's final slip. Exits 0 when every check holds, 1 with a list of
@@ -110,8 +114,15 @@ def read_srf(path):
     srf["plane"] = None
     if line.startswith("PLANE"):
         check(line.split() == ["PLANE", "1"], f"{path}: {line!r}, expected PLANE 1")
-        elon, elat, nstk, ndip, length, width = lines.fields(6, "ELON ELAT NSTK NDIP LEN WID")
-        stk, dip, dtop, shyp, dhyp = map(float, lines.fields(5, "STK DIP DTOP SHYP DHYP"))
+        # Free format: the segment's 11 values on one line or two.
+        segment = lines.next().split()
+        srf["plane_lines"] = 1 if len(segment) == 11 else 2
+        if len(segment) == 6:
+            segment += lines.fields(5, "STK DIP DTOP SHYP DHYP")
+        if len(segment) != 11:
+            raise ValueError(f"{lines.where()}: a PLANE segment of {len(segment)} values")
+        elon, elat, nstk, ndip, length, width = segment[:6]
+        stk, dip, dtop, shyp, dhyp = map(float, segment[6:])
         srf["plane"] = dict(elon=float(elon), elat=float(elat), nstk=int(nstk), ndip=int(ndip),
                             len=float(length), wid=float(width), stk=stk, dip=dip, dtop=dtop,
                             shyp=shyp, dhyp=dhyp)
@@ -142,6 +153,128 @@ def read_srf(path):
 
 # ---------------------------------------------------------------- FSP
 
+# The header of a file of the finite-source database, line by line, as its
+# parsers take it: blanks collapsed, the unit after every value (999
+# included), the bracketed remarks, EventTAG, a Data line, then the
+# velocity-density block and the source model's Nsbfs and column lines.
+NUM = r"(-?[0-9.]+(?:[eE][-+]?[0-9]+)?)"
+INT = r"([0-9]+)"
+HEADER_LINES = [
+    ("title", r"% -+ FINITE-SOURCE RUPTURE MODEL -+", []),
+    ("", r"%", []),
+    ("Event", r"% Event : (.+?) ([0-9]{2}/[0-9]{2}/[0-9]{4}|999)(?: \[.*\])?", ["name", "date"]),
+    ("EventTAG", r"% EventTAG: (\S+)", ["tag"]),
+    ("", r"%", []),
+    ("Loc", rf"% Loc : LAT = {NUM} LON = {NUM} DEP = {NUM}", ["LAT", "LON", "DEP"]),
+    ("Size", rf"% Size : LEN = {NUM} km WID = {NUM} km Mw = {NUM} Mo = {NUM} Nm",
+     ["LEN", "WID", "Mw", "Mo"]),
+    ("Mech", rf"% Mech : STRK = {NUM} DIP = {NUM} RAKE = {NUM} Htop = {NUM} km",
+     ["STRK", "DIP", "RAKE", "Htop"]),
+    ("Rupt", rf"% Rupt : HypX = {NUM} km Hyp[zZ] = {NUM} km avTr = {NUM} s avVr = {NUM} km/s",
+     ["HypX", "Hypz", "avTr", "avVr"]),
+    ("", r"%", []),
+    ("rule", r"% -+ inversion-related parameters -+", []),
+    ("", r"%", []),
+    ("Invs", rf"% Invs : Nx = {INT} Nz = {INT} Fmin = {NUM} Hz Fmax = {NUM} Hz",
+     ["Nx", "Nz", "Fmin", "Fmax"]),
+    ("Invs", rf"% Invs : Dx = {NUM} km Dz = {NUM} km", ["Dx", "Dz"]),
+    ("Invs", rf"% Invs : Ntw = {INT} Nsg = {INT} \(# of time-windows,# of fault segments\)",
+     ["Ntw", "Nsg"]),
+    ("Invs", rf"% Invs : LEN = {NUM} s SHF = {NUM} s \(time-window length and time-shift\)",
+     ["LEN", "SHF"]),
+    ("SVF", r"% SVF : (.+?) \(type of slip-velocity function used\)", ["SVF"]),
+    ("", r"%", []),
+    ("Data", r"% Data : .*", []),
+]
+
+
+def parse_fsp_header(lines, name):
+    """The header fields of `lines` (a file's lines) read in the database's
+    layout; a line out of it is a failure, named by its number."""
+    collapsed = [re.sub(r"\s+", " ", l).strip() for l in lines]
+    fields = {}
+    for i, (label, pattern, names) in enumerate(HEADER_LINES):
+        found = re.fullmatch(pattern, collapsed[i]) if i < len(collapsed) else None
+        if not check(found is not None, f"{name}:{i + 1}: {collapsed[i] if i < len(collapsed) else ''!r} "
+                                        f"is not the database's {label or 'blank'} line"):
+            return None
+        for key, value in zip(names, found.groups()):
+            fields[f"{label}.{key}"] = value
+    at = next((i for i, l in enumerate(collapsed) if l == "% VELOCITY-DENSITY STRUCTURE"), None)
+    if not check(at is not None, f"{name}: no VELOCITY-DENSITY STRUCTURE line"):
+        return None
+    layers = re.fullmatch(r"% No\. of layers = ([0-9]+)", collapsed[at + 1])
+    if not check(layers is not None and collapsed[at + 2] == "%" and
+                 re.fullmatch(r"% DEPTH P-VEL S-VEL DENS( QP QS)?", collapsed[at + 3]) and
+                 collapsed[at + 4].startswith("% [km]"),
+                 f"{name}:{at + 2}: the velocity block's count, columns and units"):
+        return None
+    count = int(layers.group(1))
+    rows = [l[1:].split() for l in collapsed[at + 5:at + 5 + count]]
+    check(all(len(r) in (4, 6) for r in rows), f"{name}:{at + 6}: velocity rows {rows}")
+    fields["layers"] = np.array([[float(v) for v in r] for r in rows])
+    nsbfs = next((re.fullmatch(rf"% Nsbfs = {INT} subfaults", l) for l in collapsed
+                  if l.startswith("% Nsbfs")), None)
+    check(nsbfs is not None, f"{name}: no '% Nsbfs = N subfaults' line")
+    fields["Nsbfs"] = nsbfs.group(1) if nsbfs else None
+    return fields
+
+
+# The header of a file of the database (s1989LOMAPRwald.fsp, Wald et al.
+# 1991), down to its velocity block: the layout the parser above follows.
+DATABASE_HEADER = """\
+% ----------------------------------  FINITE-SOURCE RUPTURE MODEL  --------------------------------
+%
+% Event : Loma Prieta (Calif.)   10/18/1989   [Wald etal (1991)]
+% EventTAG: s1989LOMAPRwald
+%
+% Loc  : LAT  =  37.041      LON = -121.883     DEP = 17.60
+% Size : LEN  =  40.00 km    WID =  20.00 km    Mw = 6.94       Mo = 2.89e+019 Nm
+% Mech : STRK =  128         DIP =  70          RAKE = 136      Htop = 1.50 km
+% Rupt : HypX =  20.00 km    HypZ = 17.30 km    avTr = 1.9 s    avVr = 2.7 km/s
+%
+% ----------------------------------  inversion-related parameters  --------------------------------
+%
+% Invs :   Nx  =   12           Nz  =    8        Fmin = 0.10 Hz     Fmax = 1.0 Hz
+% Invs :   Dx  =   3.33 km      Dz  =  2.50 km
+% Invs :   Ntw =   3            Nsg =   1         (# of time-windows,# of fault segments)
+% Invs :   LEN =  0.70 s        SHF =  0.10 s     (time-window length and time-shift)
+% SVF  :   triang                                 (type of slip-velocity function used)
+%
+% Data :   SGM        TELE         GPS      tril      level
+% Data :   16          16           0         0          0
+%
+% --------------------------------------------------------------------------------------------------
+%
+% VELOCITY-DENSITY STRUCTURE
+% No. of layers =  2
+%
+%   DEPTH      P-VEL      S-VEL       DENS        QP     QS
+%   [km]       [km/s]     [km/s]     [g/cm^3]
+%     0.10       1.73       1.00        1.50     9999   9999
+%    75.00       8.00       4.62        3.28     9999   9999
+%
+% SOURCE MODEL PARAMETERS
+%   Nsbfs =     96 subfaults
+"""
+
+
+def check_database_layout():
+    """The parser reads the database's own header field by field."""
+    fields = parse_fsp_header(DATABASE_HEADER.splitlines(), "s1989LOMAPRwald.fsp")
+    if not check(fields is not None, "the database's header does not parse"):
+        return
+    expected = {"Event.name": "Loma Prieta (Calif.)", "Event.date": "10/18/1989",
+                "EventTAG.tag": "s1989LOMAPRwald", "Loc.DEP": "17.60", "Size.Mo": "2.89e+019",
+                "Rupt.Hypz": "17.30", "Rupt.avVr": "2.7", "Invs.Ntw": "3", "Invs.SHF": "0.10",
+                "SVF.SVF": "triang", "Nsbfs": "96"}
+    for key, value in expected.items():
+        check(fields.get(key) == value, f"database header: {key} {fields.get(key)!r}, "
+                                        f"expected {value!r}")
+    check(fields["layers"].shape == (2, 6) and fields["layers"][1, 2] == 4.62,
+          f"database header: velocity rows {fields['layers']}")
+
+
 def read_fsp(path):
     with open(path, newline="") as f:
         text = f.read()
@@ -152,7 +285,7 @@ def read_fsp(path):
     header = [l for l in lines if l.startswith("%")]
     data = [l for l in lines if not l.startswith("%")]
     check(lines[:len(header)] == header, f"{path}: header lines among the data")
-    fsp = {"path": path, "comments": header, "pairs": {}}
+    fsp = {"path": path, "comments": header, "pairs": {}, "layout": parse_fsp_header(header, path)}
     for line in header:
         # "% Size : LEN = 86 km  WID = 44 km": pairs under the line's label,
         # since LEN is both the plane's length and the windows'.
@@ -188,6 +321,20 @@ def profile(ds, values_key, depths_key):
 
 
 
+def rock(ref, depth_km):
+    """Shear speed (km/s) and density (g/cm3) for readers that take the
+    rigidity as their product: the description's, and the one it lacks
+    derived from its rigidity, mu = rho vs^2; None where it gives neither."""
+    vs = ref["vs"](depth_km) if ref["vs"] else None
+    den = ref["den"](depth_km) if ref["den"] else None
+    mu = ref["mu"](depth_km)
+    if vs is not None and den is None:
+        den = mu / (vs * vs * 1e9)
+    elif den is not None and vs is None:
+        vs = math.sqrt(mu / (den * 1e9))
+    return vs, den
+
+
 def horizontal(strike, dip, along_km, down_dip_km):
     """East and north (km) of an offset in the plane: along strike, and down
     dip, which lies to the right of the strike (Aki and Richards)."""
@@ -204,9 +351,21 @@ def place(lat, lon, east_km, north_km):
 
 # ---------------------------------------------------------------- checks
 
-def check_srf(srf, ref, one_component):
+def expected_series(by_window, first, padded):
+    """A point's series as the definition has it: from its first window with
+    slip (in either component) to this component's last, and with a 0 at
+    each end when padded for readers that interpolate between samples."""
+    nonzero = np.flatnonzero(by_window)
+    if first is None or len(nonzero) == 0:
+        return np.zeros(0)
+    series = by_window[first:nonzero[-1] + 1]
+    return np.concatenate([[0.0], series, [0.0]]) if padded else series
+
+
+def check_srf(srf, ref, one_component, padded=False, plane=None):
     name = srf["path"]
-    pl, points = srf["plane"], srf["points"]
+    points = srf["points"]
+    pl = srf["plane"] or plane
     nw, nl = ref["shape"]
     dx, dz, dip_ref = ref["dx"], ref["dz"], ref["dip"]
     check((pl["ndip"], pl["nstk"]) == (nw, nl),
@@ -248,16 +407,24 @@ def check_srf(srf, ref, one_component):
         check((p["stk"], p["dip"]) == (pl["stk"], pl["dip"]), f"{at}: STK DIP")
         check(close(p["area"], area_cm2, 1e-12), f"{at}: AREA {p['area']} cm2, "
                                                  f"length x width is {area_cm2}")
-        check(p["dt"] == ref["dt"] and p["tinit"] == ref["time"][0],
-              f"{at}: TINIT DT {p['tinit']} {p['dt']}")
-        for key, prop, scale in (("vs", ref["vs"], CM_S_PER_KM_S), ("den", ref["den"], 1.0)):
-            expected = -1.0 if prop is None else prop(p["dep"]) * scale
-            check(close(p[key], expected, 1e-15), f"{at}: {key.upper()} {p[key]}, expected "
-                                                  f"{expected}")
+        # TINIT: the rupture time, the time of the first window with slip;
+        # padded, one sample earlier. A point that never slips has none and
+        # gets the start.
+        u35, u125 = ref["u35"][:, w, l], ref["u125"][:, w, l]
+        slipping = np.flatnonzero((u35 != 0) | (u125 != 0))
+        first = int(slipping[0]) if len(slipping) else None
+        tinit = 0.0 if first is None else ref["time"][first] - (ref["dt"] if padded else 0.0)
+        check(p["dt"] == ref["dt"] and close(p["tinit"], tinit, 1e-15),
+              f"{at}: TINIT DT {p['tinit']} {p['dt']}, expected {tinit} {ref['dt']}")
+        if srf["version"] == "2.0":
+            vs, den = rock(ref, p["dep"])
+            for key, value, scale in (("vs", vs, CM_S_PER_KM_S), ("den", den, 1.0)):
+                expected = -1.0 if value is None else value * scale
+                check(close(p[key], expected, 1e-15), f"{at}: {key.upper()} {p[key]}, expected "
+                                                      f"{expected}")
         check(p["slip"][2] == 0 and p["nt"][2] == 0, f"{at}: u3 is not empty")
         for c in range(2):
             nt, slip, sr = p["nt"][c], p["slip"][c], p["sr"][c]
-            check(nt in (0, ref["windows"]), f"{at}: NT{c + 1} {nt}")
             if nt == 0:
                 check(slip == 0, f"{at}: SLIP{c + 1} {slip} without a series")
                 continue
@@ -268,24 +435,26 @@ def check_srf(srf, ref, one_component):
             check(abs(total - slip) <= 1e-12 * scale,
                   f"{at}: sum of SR{c + 1} x DT is {total}, SLIP{c + 1} {slip}")
         # The windows' slips, read back in metres.
-        u35, u125 = ref["u35"][:, w, l], ref["u125"][:, w, l]
         scale = max(np.max(np.abs(u35)), np.max(np.abs(u125)), 1e-300)
-        series = [p["sr"][c] * p["dt"] / CM_PER_M if p["nt"][c] else np.zeros(ref["windows"])
-                  for c in range(2)]
         if one_component:
             check(p["rake"] == ref["final_rake"][w, l],
                   f"{at}: RAKE {p['rake']}, the final rake is {ref['final_rake'][w, l]}")
             check(p["slip"][0] == CM_PER_M * ref["final_slip"][w, l],
                   f"{at}: SLIP1 {p['slip'][0]}, the final slip is {ref['final_slip'][w, l]} m")
-            check(p["nt"][1] == 0, f"{at}: u2 is not empty")
             theta = math.radians(p["rake"] - 35.0)
-            along = u35 * math.cos(theta) + u125 * math.sin(theta)
-            err = np.max(np.abs(series[0] - along)) / scale
-            check(err <= 1e-12, f"{at}: SR1 is not the windows' slip along RAKE")
+            components = [u35 * math.cos(theta) + u125 * math.sin(theta), np.zeros_like(u35)]
         else:
             check(p["rake"] == 35.0, f"{at}: RAKE {p['rake']}, expected 35")
-            err = max(np.max(np.abs(series[0] - u35)), np.max(np.abs(series[1] - u125))) / scale
-            check(err <= 1e-12, f"{at}: SR1 SR2 are not the windows' 35 and 125 components")
+            components = [u35, u125]
+        err = 0.0
+        for c in range(2):
+            want = expected_series(components[c], first, padded)
+            got = p["sr"][c] * p["dt"] / CM_PER_M
+            if check(len(got) == len(want),
+                     f"{at}: NT{c + 1} {len(got)}, the windows give {len(want)}"):
+                err = max(err, float(np.max(np.abs(got - want), initial=0.0)) / scale)
+        check(err <= 1e-12, f"{at}: the series are not the windows' slips "
+                            f"{'along RAKE' if one_component else 'along 35 and 125'}")
         worst = max(worst, err)
         moment += (ref["mu"](p["dep"]) * p["area"] / CM2_PER_M2 *
                    math.hypot(p["slip"][0], p["slip"][1]) / CM_PER_M)
@@ -296,10 +465,9 @@ def check_srf(srf, ref, one_component):
 
 
 def check_strict_srf(strict, one):
-    """The layout the strictest readers need (instaseis unpacks 8 values from a
-    point's first line, SeisSol's rconv cannot skip a two-line PLANE block,
-    SW4 and SeisSol's FaultPlane take u1 only), holding what the
-    one-component file holds, VS and DEN aside."""
+    """The layout instaseis needs (it unpacks 8 values from a point's first
+    line and reads u2 along RAKE), holding what the one-component file
+    holds, VS and DEN aside."""
     name = strict["path"]
     check(strict["version"] == "1.0", f"{name}: version {strict['version']}, expected 1.0")
     check(strict["plane"] is None, f"{name}: has a PLANE block")
@@ -324,7 +492,7 @@ def check_fsp(fsp, ref, srf, tables):
     nw, nl = ref["shape"]
     pl = srf["plane"]
     windows = ref["windows"]
-    expected_columns = ["LAT", "LON", "X==EW", "Y==NS", "Z", "SLIP", "RAKE"] + [
+    expected_columns = ["LAT", "LON", "X==EW", "Y==NS", "Z", "SLIP", "RAKE", "TRUP", "RISE"] + [
         f"{kind}{n}" for n in range(1, windows + 1) for kind in ("TW", "rkTW")]
     check(fsp["columns"] == expected_columns, f"{name}: columns {fsp['columns'][:9]}...")
     variants = " ".join(l for l in fsp["comments"] if "ariant" in l)
@@ -364,8 +532,41 @@ def check_fsp(fsp, ref, srf, tables):
                  f"{name}: data {rows.shape}, expected {(nw * nl, len(expected_columns))}"):
         return
     grid = rows.reshape(nw, nl, -1)
-    lat, lon, x, y, z, slip, rake = (grid[:, :, i] for i in range(7))
-    tw, rktw = grid[:, :, 7::2], grid[:, :, 8::2]
+    lat, lon, x, y, z, slip, rake, trup, rise = (grid[:, :, i] for i in range(9))
+    tw, rktw = grid[:, :, 9::2], grid[:, :, 10::2]
+    # TRUP: the time of a subfault's first window with slip, as SRF's
+    # TINIT; TRUP + RISE that of its last; 0 and 0 where it never slips.
+    moving = (ref["u35"] != 0) | (ref["u125"] != 0)
+    any_slip = moving.any(axis=0)
+    first = np.argmax(moving, axis=0)
+    last = ref["windows"] - 1 - np.argmax(moving[::-1], axis=0)
+    check(np.array_equal(trup, np.where(any_slip, ref["time"][first], 0.0)),
+          f"{name}: TRUP is not each subfault's first window with slip")
+    check(np.allclose(trup + rise, np.where(any_slip, ref["time"][last], 0.0), rtol=1e-15, atol=0),
+          f"{name}: TRUP + RISE is not each subfault's last window with slip")
+    # The header in the database's layout, field by field.
+    layout = fsp["layout"]
+    if check(layout is not None, f"{name}: the header is not in the database's layout"):
+        check(layout["EventTAG.tag"] == ref["stem"] and layout["Event.name"] == ref["stem"] and
+              layout["Event.date"] == "999",
+              f"{name}: Event {layout['Event.name']} {layout['Event.date']}, EventTAG "
+              f"{layout['EventTAG.tag']}: the rate file's stem and 999 expected")
+        for key, pair in (("Invs.Nx", "Invs.Nx"), ("Size.Mo", "Size.Mo"), ("Rupt.avTr", "Rupt.avTr"),
+                          ("Invs.Fmax", "Invs.Fmax"), ("Loc.DEP", "Loc.DEP")):
+            check(float(layout[key]) == pairs[pair], f"{name}: {key} {layout[key]} read in the "
+                                                     f"database's layout, {pairs[pair]} by pairs")
+        # The description's layers, top down: S-VEL and DENS at each
+        # layer's middle, 999 where not known; P-VEL, QP, QS unknown.
+        layers = layout["layers"]
+        tops = layers[:, 0]
+        check(tops[0] == 0 and np.all(np.diff(tops) > 0), f"{name}: layer tops {tops}")
+        for i, top in enumerate(tops):
+            bottom = tops[i + 1] if i + 1 < len(tops) else ref["deepest_layer_km"]
+            vs, den = rock(ref, (top + bottom) / 2)
+            want = [top, UNKNOWN, UNKNOWN if vs is None else vs, UNKNOWN if den is None else den,
+                    UNKNOWN, UNKNOWN]
+            check(np.allclose(layers[i], want, rtol=1e-15, atol=0),
+                  f"{name}: velocity layer {i + 1} {layers[i]}, expected {want}")
     check(np.array_equal(lat, ref["lat"]) and np.array_equal(lon, ref["lon"]) and
           np.array_equal(z, ref["depth"]), f"{name}: LAT LON Z differ from the NetCDF export's")
     hw, hl = ref["hypocentre"]
@@ -442,6 +643,11 @@ def reference(ds):
     from_netcdf = sum(mu(depth[w, l]) * area * ref["final_slip"][w, l]
                       for w in range(nw) for l in range(nl))
     ref["final_slip_moments"] = [("the NetCDF export's final slip gives", from_netcdf)]
+    # The deepest layer of the description's tables, where it has any.
+    bottoms = [float(v) for key in ("rigidity_to_depth_km", "vs_to_depth_km",
+                                    "density_to_depth_km")
+               for v in np.atleast_1d(a.get(key, []))]
+    ref["deepest_layer_km"] = max(bottoms, default=0.0)
     return ref
 
 
@@ -452,11 +658,19 @@ def main():
     parser.add_argument("--fsp", required=True)
     parser.add_argument("--netcdf", required=True, help="NetCDF export with a fault description")
     parser.add_argument("--tables", required=True, help="read-rateA5a's output")
+    parser.add_argument("--rate-file", required=True,
+                        help="the rate file exported, whose stem tags the FSP event")
     parser.add_argument("--srf-strict", help="SRF, one component, version 1.0, no PLANE block")
+    parser.add_argument("--srf-padded", help="SRF for SeisSol's rconv: two components, no PLANE "
+                                             "block, each series padded with a 0 at both ends")
+    parser.add_argument("--srf-one-line", help="SRF for SeisSol's FaultPlane: one component, "
+                                               "the PLANE segment on one line")
     parser.add_argument("--summary-text", help="rate-inspect summary --fault of the same model")
     args = parser.parse_args()
 
+    check_database_layout()
     ref = reference(xr.open_dataset(args.netcdf))
+    ref["stem"] = os.path.splitext(os.path.basename(args.rate_file))[0]
     if args.summary_text:
         with open(args.summary_text) as f:
             found = re.search(r"^moment of the final slip (\S+) N m", f.read(), re.MULTILINE)
@@ -468,6 +682,8 @@ def main():
         two = read_srf(args.srf)
         one = read_srf(args.srf_one)
         strict = read_srf(args.srf_strict) if args.srf_strict else None
+        padded = read_srf(args.srf_padded) if args.srf_padded else None
+        one_line = read_srf(args.srf_one_line) if args.srf_one_line else None
         fsp = read_fsp(args.fsp)
     except (ValueError, StopIteration) as e:
         check(False, str(e))
@@ -480,6 +696,14 @@ def main():
         check(two["plane"] == one["plane"], "the two SRF files' PLANE blocks differ")
         results.append(check_srf(two, ref, one_component=False))
         results.append(check_srf(one, ref, one_component=True))
+        if padded is not None:
+            check(padded["version"] == "2.0" and padded["plane"] is None,
+                  f"{padded['path']}: version {padded['version']}, PLANE {padded['plane']}")
+            check_srf(padded, ref, one_component=False, padded=True, plane=two["plane"])
+        if one_line is not None:
+            check(one_line["plane"] == one["plane"] and one_line.get("plane_lines") == 1,
+                  f"{one_line['path']}: the PLANE segment is not {one['path']}'s on one line")
+            check_srf(one_line, ref, one_component=True)
         mo = check_fsp(fsp, ref, two, tables)
         # The two files' final slips agree with FSP's SLIP.
         for a, b in zip(two["points"], one["points"]):

@@ -42,8 +42,9 @@ run(COMMAND "${RATE_INSPECT}" export --format csv ${with} -o model.csv)
 run(COMMAND "${RATE_INSPECT}" export --format netcdf ${with} -o model.nc)
 run(COMMAND "${RATE_INSPECT}" export --format srf ${with} -o model.srf)
 run(COMMAND "${RATE_INSPECT}" export --format srf ${with} --one-component -o model-one.srf)
-run(COMMAND "${RATE_INSPECT}" export --format srf ${with} --one-component --srf-version 1.0
-            --no-plane -o model-strict.srf)
+run(COMMAND "${RATE_INSPECT}" export --format srf ${with} --for instaseis -o model-strict.srf)
+run(COMMAND "${RATE_INSPECT}" export --format srf ${with} --for seissol -o model-padded.srf)
+run(COMMAND "${RATE_INSPECT}" export --format srf ${with} --for faultplane -o model-one-line.srf)
 run(COMMAND "${RATE_INSPECT}" export --format fsp ${with} -o model.fsp)
 run(COMMAND "${RATE_INSPECT}" summary ${with} --csv OUTPUT_FILE summary.csv)
 run(COMMAND "${RATE_INSPECT}" summary ${with} OUTPUT_FILE summary.txt)
@@ -51,8 +52,10 @@ run(COMMAND "${RATE_INSPECT}" summary ${with} OUTPUT_FILE summary.txt)
 run(COMMAND "${PYTHON}" "${SCRIPTS}/exports_client_test.py" --tables rateA-out5.csv
             --csv model.csv --netcdf model.nc --summary summary.csv --summary-text summary.txt)
 run(COMMAND "${PYTHON}" "${SCRIPTS}/exchange_reader_test.py" --srf model.srf
-            --srf-one model-one.srf --srf-strict model-strict.srf --fsp model.fsp
-            --netcdf model.nc --tables rateA-out5.csv --summary-text summary.txt)
+            --srf-one model-one.srf --srf-strict model-strict.srf --srf-padded model-padded.srf
+            --srf-one-line model-one-line.srf --fsp model.fsp
+            --netcdf model.nc --tables rateA-out5.csv --rate-file rateA.dat
+            --summary-text summary.txt)
 
 if(PLAIN)
   run(COMMAND "${RATE_INSPECT}" export --format csv -o plain.csv)

@@ -23,6 +23,29 @@ std::string text_of(double value) {
     return sink.text();
 }
 
+// Right-aligned in a column: blanks before the number, never a digit cut.
+TEST(ExportText, AlignedNumbersFillTheirColumnFromTheLeft) {
+    const struct {
+        double value;
+        std::size_t width;
+        const char* text;
+    } cases[] = {
+        {3.5, 6, "   3.5"},
+        {-0.25, 5, "-0.25"},
+        // Wider than the column: whole, the column's edge moves.
+        {1234567.0, 3, "1.234567e+06"},
+        {0.0, 0, "0"},
+    };
+    for (const auto& c : cases) {
+        rate::StringByteSink sink;
+        ExportText out(sink);
+        out.aligned(c.value, c.width);
+        EXPECT_TRUE(out.finish());
+        EXPECT_EQ(sink.text(), c.text) << c.value;
+        EXPECT_EQ(ExportText::width_of(c.value), text_of(c.value).size()) << c.value;
+    }
+}
+
 // Each piece as it was handed over.
 class Pieces final : public rate::ByteSink {
 public:

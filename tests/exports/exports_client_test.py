@@ -121,12 +121,27 @@ def main():
     check(dict(ds.sizes) == {"window": windows, "w": nw, "l": nl}, f"dimensions {dict(ds.sizes)}")
     expected = ["slip", "rake", "u35", "u125", "final_slip", "final_rake"]
     if with_fault:
-        expected += ["time", "moment_rate", "depth", "latitude", "longitude"]
+        expected += ["moment_rate"]
     check(sorted(ds.data_vars) == sorted(expected), f"variables {sorted(ds.data_vars)}")
-    for name in ds.data_vars:
+    # CF auxiliary coordinates: xarray attaches time, latitude, longitude
+    # and depth to the variables they locate.
+    located = {"slip": ["time", "latitude", "longitude", "depth"],
+               "final_slip": ["latitude", "longitude", "depth"], "moment_rate": ["time"]}
+    for name, coords in located.items():
+        if name in ds:
+            want = sorted(coords if with_fault else [])
+            have = sorted(c for c in ds[name].coords if c not in ("window", "w", "l"))
+            check(have == want, f"{name} has coordinates {have}, expected {want}")
+    for name in list(ds.data_vars) + [c for c in ds.coords if c not in ("window", "w", "l")]:
         check(ds[name].attrs.get("units") == UNITS.get(name),
               f"{name} units {ds[name].attrs.get('units')!r}")
         check(bool(ds[name].attrs.get("long_name")), f"{name} has no long_name")
+        # GMT takes a variable's range from actual_range, without reading it.
+        values = ds[name].values
+        check(list(ds[name].attrs.get("actual_range", [])) ==
+              [np.nanmin(values), np.nanmax(values)],
+              f"{name} actual_range {ds[name].attrs.get('actual_range')}, the values run from "
+              f"{np.nanmin(values)} to {np.nanmax(values)}")
     check(np.array_equal(ds["window"].values, np.arange(1, windows + 1)), "window numbers")
     sel = ds.sel(window=1, w=nw, l=nl)  # 1-based labels address the tables' numbering
     check(sel["slip"].item() == ds["slip"].values[0, nw - 1, nl - 1], "labels select by number")

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -235,6 +236,41 @@ TEST(NetcdfExport, HoldsTheModelsValuesInTheTablesNumbering) {
     }
     // Window 2: only W2 L3 slips, 0.1 m at 3e10 Pa over 2e6 m2, in 0.5 s.
     EXPECT_DOUBLE_EQ(moment_rate[1], 1.2e16);
+}
+
+// What CF readers take without reading the values: each variable's range
+// (GMT), and the auxiliary coordinates that locate it (xarray). The finite
+// model's final slips run from 0 (W2 L1) to 3 m (W1 L2); its windows end
+// at 0.5 to 23.5 s; window 1 releases 3.5e17 N m in 0.5 s, windows 3 to 47
+// nothing.
+TEST(NetcdfExport, RangesAndCoordinatesForCfReaders) {
+    const SmallModel m = rate::testing::finite_small_model();
+    const Reader nc(netcdf_bytes(m, &m.fault));
+    EXPECT_EQ(nc.numbers(nc.var("final_slip"), "actual_range"), (std::vector<double>{0.0, 3.0}));
+    EXPECT_EQ(nc.numbers(nc.var("time"), "actual_range"), (std::vector<double>{0.5, 23.5}));
+    const auto rate = nc.numbers(nc.var("moment_rate"), "actual_range");
+    ASSERT_EQ(rate.size(), 2U);
+    EXPECT_EQ(rate[0], 0.0);
+    EXPECT_DOUBLE_EQ(rate[1], 7e17);
+    // u35 slips 1 m back at W2 L2, 3 m forward there later.
+    EXPECT_EQ(nc.numbers(nc.var("u35"), "actual_range"), (std::vector<double>{-1.0, 3.0}));
+    for (const char* name : {"slip", "rake", "u35", "u125"})
+        EXPECT_EQ(nc.text(nc.var(name), "coordinates"), "time latitude longitude depth") << name;
+    for (const char* name : {"final_slip", "final_rake"})
+        EXPECT_EQ(nc.text(nc.var(name), "coordinates"), "latitude longitude depth") << name;
+    EXPECT_EQ(nc.text(nc.var("moment_rate"), "coordinates"), "time");
+    EXPECT_EQ(nc.text(nc.var("time"), "standard_name"), "time");
+}
+
+// NaN is no value to range over; an infinity is.
+TEST(NetcdfExport, RangesLeaveNotANumberOut) {
+    const SmallModel m = small_model();
+    const Reader nc(netcdf_bytes(m, nullptr));
+    EXPECT_EQ(nc.numbers(nc.var("u125"), "actual_range"), (std::vector<double>{0.0, 3.0}));
+    EXPECT_EQ(nc.numbers(nc.var("u35"), "actual_range"),
+              (std::vector<double>{0.0, std::numeric_limits<double>::infinity()}));
+    // Without a description nothing locates the windows.
+    EXPECT_EQ(nc.text(nc.var("slip"), "coordinates"), "(none)");
 }
 
 TEST(NetcdfExport, WithoutADescriptionHoldsTheTablesOnly) {

@@ -22,6 +22,7 @@
 namespace {
 
 using rate::inspect::SrfLayout;
+using rate::inspect::SrfPlane;
 using rate::inspect::SrfSlip;
 using rate::inspect::SrfVersion;
 using rate::testing::finite_small_model;
@@ -64,7 +65,9 @@ std::vector<Point> read_points(const std::vector<std::string>& lines) {
         return points;
     }
     const std::size_t place_fields = lines[0] == "2.0" ? 10 : 8;
-    std::size_t at = lines[1].starts_with("PLANE ") ? 4 : 1;
+    // PLANE 1 takes two lines or three, as the segment is on one or two.
+    std::size_t at = 1;
+    if (lines[1].starts_with("PLANE ")) at = tokens_of(lines[2]).size() == 11 ? 3 : 4;
     EXPECT_TRUE(lines[at].starts_with("POINTS ")) << lines[at];
     ++at;
     const auto series = [&](std::size_t count, std::vector<double>& out) {
@@ -126,13 +129,18 @@ TEST(SrfExport, EachPointAtItsSubfaultsCentreAlongStrikeFirst) {
             const auto& p = m.fault.position(il, iw);
             EXPECT_EQ(number(t[0]), p.longitude_deg) << "W" << iw << " L" << il;
             EXPECT_EQ(number(t[1]), p.latitude_deg) << "W" << iw << " L" << il;
-            // Centres 1.5 and 2.5 km down; 2e6 m2 in cm2; window 1 at 0.5 s,
-            // one sample interval; 3.2 km/s in cm/s; no density given.
-            const std::string rest = t[2] + " " + t[3] + " " + t[4] + " " + t[5] + " " + t[6] +
-                                     " " + t[7] + " " + t[8] + " " + t[9];
-            EXPECT_EQ(rest,
-                      (iw == 1 ? "1.5" : "2.5") + std::string(" 90 30 2e+10 0.5 0.5 320000 -1"))
-                << "W" << iw << " L" << il;
+            // Centres 1.5 and 2.5 km down; 2e6 m2 in cm2; TINIT window 1's
+            // 0.5 s, the start (0) for W2 L1, which never slips; one sample
+            // interval; 3.2 km/s in cm/s; no density given, so the one that
+            // makes DEN x VS^2 the row's rigidity: 2e10 and 3e10 Pa over
+            // (3200 m/s)^2, in g/cm3.
+            const std::string rest =
+                t[2] + " " + t[3] + " " + t[4] + " " + t[5] + " " + t[6] + " " + t[7] + " " + t[8];
+            const std::string expected = iw == 1   ? "1.5 90 30 2e+10 0.5 0.5 320000"
+                                         : il == 1 ? "2.5 90 30 2e+10 0 0.5 320000"
+                                                   : "2.5 90 30 2e+10 0.5 0.5 320000";
+            EXPECT_EQ(rest, expected) << "W" << iw << " L" << il;
+            EXPECT_DOUBLE_EQ(number(t[9]), iw == 1 ? 1.953125 : 2.9296875);
         }
     }
 }
@@ -171,51 +179,42 @@ TEST_P(SrfPoint, HoldsTheSlipWorkedOutByHand) {
     EXPECT_NEAR(number(p.slip[3]), c.slip2, 1e-12);
     EXPECT_EQ(p.sr2.size(), c.nt2);
     for (const auto& [got, want] : {std::pair{&p.sr1, &c.sr1}, std::pair{&p.sr2, &c.sr2}}) {
-        for (std::size_t i = 0; i < got->size(); ++i) {
-            const double expected = i < want->size() ? (*want)[i] : 0.0;
-            EXPECT_NEAR((*got)[i], expected, 1e-12) << "window " << i + 1;
-        }
+        ASSERT_EQ(got->size(), want->size());
+        for (std::size_t i = 0; i < got->size(); ++i)
+            EXPECT_NEAR((*got)[i], (*want)[i], 1e-12) << "window " << i + 1;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SrfExport, SrfPoint,
     ::testing::Values(
-        PointCase{"Along35", SrfSlip::two_components, 1, 1, 35, 100, 47, 0, 0, {200}, {}},
-        // u35 is zero in every window: no series, not 47 zeros.
-        PointCase{"Along125Only", SrfSlip::two_components, 1, 2, 35, 0, 0, 300, 47, {}, {600}},
+        PointCase{"Along35", SrfSlip::two_components, 1, 1, 35, 100, 1, 0, 0, {200}, {}},
+        // u35 is zero in every window: no series. Every series runs from
+        // the point's first window with slip to its own last.
+        PointCase{"Along125Only", SrfSlip::two_components, 1, 2, 35, 0, 0, 300, 1, {}, {600}},
         PointCase{
-            "BothComponents", SrfSlip::two_components, 1, 3, 35, 150, 47, 200, 47, {300}, {400}},
+            "BothComponents", SrfSlip::two_components, 1, 3, 35, 150, 1, 200, 1, {300}, {400}},
         PointCase{"NoSlipNoSeries", SrfSlip::two_components, 2, 1, 35, 0, 0, 0, 0, {}, {}},
         // 1 m back, then 3 m forward: the series keeps both signs and adds
         // up to the net 2 m.
         PointCase{
-            "BackThenForward", SrfSlip::two_components, 2, 2, 35, 200, 47, 0, 0, {-200, 600}, {}},
+            "BackThenForward", SrfSlip::two_components, 2, 2, 35, 200, 2, 0, 0, {-200, 600}, {}},
         PointCase{"ComponentsInDifferentWindows",
                   SrfSlip::two_components,
                   2,
                   3,
                   35,
                   10,
-                  47,
+                  2,
                   50,
-                  47,
+                  1,
                   {0, 20},
                   {100}},
-        PointCase{"OneAlong35", SrfSlip::one_component, 1, 1, 35, 100, 47, 0, 0, {200}, {}},
-        PointCase{"OneTurnedTo125", SrfSlip::one_component, 1, 2, 125, 300, 47, 0, 0, {600}, {}},
+        PointCase{"OneAlong35", SrfSlip::one_component, 1, 1, 35, 100, 1, 0, 0, {200}, {}},
+        PointCase{"OneTurnedTo125", SrfSlip::one_component, 1, 2, 125, 300, 1, 0, 0, {600}, {}},
         // 1.5 cos + 2 sin of atan2(2, 1.5): 0.9 + 1.6 = 2.5 m.
-        PointCase{"OneBetween",
-                  SrfSlip::one_component,
-                  1,
-                  3,
-                  88.13010235415598,
-                  250,
-                  47,
-                  0,
-                  0,
-                  {500},
-                  {}},
+        PointCase{
+            "OneBetween", SrfSlip::one_component, 1, 3, 88.13010235415598, 250, 1, 0, 0, {500}, {}},
         // No slip of its own: the model's moment-weighted mean rake, the
         // direction of (2e10 * 2.5 + 3e10 * 2.1, 2e10 * 5 + 3e10 * 0.5).
         PointCase{
@@ -226,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   35,
                   200,
-                  47,
+                  2,
                   0,
                   0,
                   {-200, 600},
@@ -239,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                   3,
                   113.69006752597979,
                   50.99019513592785,
-                  47,
+                  2,
                   0,
                   0,
                   {98.05806756909202, 3.92232270276368},
@@ -296,14 +295,14 @@ TEST(SrfExport, LayoutThatStrictReadersNeed) {
 }
 
 // The variants for strict readers change only what they name: the version
-// line and VS DEN (1.0), the PLANE block (none). Every point's place, slip
-// and series stay those of the default layout, value for value.
+// line and VS DEN (1.0), the PLANE block (none, or on one line). Every
+// point's place, slip and series stay those of the default layout, value
+// for value.
 struct LayoutCase {
     const char* name;
     SrfLayout layout;
     const char* version_line;
     std::size_t place_fields;
-    bool plane;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
@@ -319,13 +318,22 @@ TEST_P(SrfLayouts, ChangeOnlyWhatTheyName) {
     const auto lines = lines_of(srf_text(m, c.layout));
     ASSERT_GT(lines.size(), 5U);
     EXPECT_EQ(lines[0], c.version_line);
-    if (c.plane) {
-        EXPECT_EQ(std::vector(lines.begin() + 1, lines.begin() + 5),
-                  std::vector(reference.begin() + 1, reference.begin() + 5));
-    } else {
-        // POINTS right after the version line.
-        EXPECT_EQ(lines[1], "POINTS 6");
-        EXPECT_EQ(lines.size() + 3, reference.size());
+    switch (c.layout.plane) {
+        case SrfPlane::two_lines:
+            EXPECT_EQ(std::vector(lines.begin() + 1, lines.begin() + 5),
+                      std::vector(reference.begin() + 1, reference.begin() + 5));
+            break;
+        case SrfPlane::one_line:
+            // The segment's two lines joined, POINTS right after.
+            EXPECT_EQ(lines[1], "PLANE 1");
+            EXPECT_EQ(lines[2], reference[2] + " " + reference[3]);
+            EXPECT_EQ(lines[3], "POINTS 6");
+            break;
+        case SrfPlane::none:
+            // POINTS right after the version line.
+            EXPECT_EQ(lines[1], "POINTS 6");
+            EXPECT_EQ(lines.size() + 3, reference.size());
+            break;
     }
     const auto points = read_points(lines);
     const auto expected = read_points(reference);
@@ -343,30 +351,93 @@ TEST_P(SrfLayouts, ChangeOnlyWhatTheyName) {
 
 INSTANTIATE_TEST_SUITE_P(
     SrfExport, SrfLayouts,
-    ::testing::Values(
-        LayoutCase{"Version1", {.version = SrfVersion::v1_0}, "1.0", 8, true},
-        LayoutCase{"NoPlane", {.plane = false}, "2.0", 10, false},
-        LayoutCase{"Version1NoPlaneOneComponent",
-                   {.slip = SrfSlip::one_component, .version = SrfVersion::v1_0, .plane = false},
-                   "1.0",
-                   8,
-                   false}),
+    ::testing::Values(LayoutCase{"Version1", {.version = SrfVersion::v1_0}, "1.0", 8},
+                      LayoutCase{"NoPlane", {.plane = SrfPlane::none}, "2.0", 10},
+                      LayoutCase{"PlaneOnOneLine", {.plane = SrfPlane::one_line}, "2.0", 10},
+                      LayoutCase{"Version1NoPlaneOneComponent",
+                                 {.slip = SrfSlip::one_component,
+                                  .version = SrfVersion::v1_0,
+                                  .plane = SrfPlane::none},
+                                 "1.0",
+                                 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SrfExport, NonFiniteValuesAreWrittenAsNanAndInf) {
-    // small_model(): W2 L2's window 1 is infinite along 35, W2 L3's is NaN
-    // along 35 and 0.5 m along 125, then 0.1 m along 35 in window 2.
-    const auto points = read_points(lines_of(srf_text(rate::testing::small_model(), {})));
+// A point's series begin at its rupture time, TINIT, and end at the last
+// window with slip; padded, they gain a 0 at each end and TINIT moves one
+// sample earlier. W1 L1 of the finite model, moved to slip 0.5 m in window
+// 3 and 1.5 m in window 5 along 35 (0.5 s a sample: 100 and 300 cm/s),
+// and 0.25 m along 125 in window 4 (50 cm/s).
+struct OnsetCase {
+    const char* name;
+    SrfLayout layout;
+    const char* tinit;
+    std::vector<double> sr1;
+    std::vector<double> sr2;
+};
+
+void PrintTo(const OnsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SrfOnset : public ::testing::TestWithParam<OnsetCase> {};
+
+TEST_P(SrfOnset, SeriesRunFromTheRuptureTimeToTheLastSlip) {
+    const OnsetCase& c = GetParam();
+    SmallModel m = finite_small_model();
+    auto& model = m.model;
+    model.slip1(1, 1, 1) = 0.0;
+    model.slip1(3, 1, 1) = 0.5;
+    model.slip2(4, 1, 1) = 0.25;
+    model.slip1(5, 1, 1) = 1.5;
+    const auto points = read_points(lines_of(srf_text(m, c.layout)));
     ASSERT_EQ(points.size(), 6U);
-    EXPECT_EQ(points[4].slip[1], "inf");
-    EXPECT_EQ(points[4].sr1[0], INFINITY);
-    EXPECT_TRUE(std::isnan(number(points[5].slip[1])));
-    EXPECT_TRUE(std::isnan(points[5].sr1[0]));
-    EXPECT_EQ(points[5].sr1[1], 20.0);
-    EXPECT_EQ(points[5].slip[3], "50");
-    // W2 L1's 5e-301 m is slip, however small: 1e-298 cm/s in window 1.
-    EXPECT_EQ(points[3].slip[2], "47");
-    EXPECT_DOUBLE_EQ(points[3].sr1[0], 1e-298);
+    const Point& p = points[0];
+    // Window 3 ends at 1.5 s.
+    EXPECT_EQ(p.place[6], c.tinit);
+    ASSERT_EQ(p.sr1.size(), c.sr1.size());
+    for (std::size_t i = 0; i < p.sr1.size(); ++i)
+        EXPECT_NEAR(p.sr1[i], c.sr1[i], 1e-12) << "SR1 " << i + 1;
+    EXPECT_EQ(p.sr2, c.sr2);
+    // The sums still give SLIP1 and SLIP2, and the trapezoid of a padded
+    // series (as SeisSol integrates it) too.
+    double sum1 = 0.0;
+    for (double v : p.sr1)
+        sum1 += v * 0.5;
+    EXPECT_DOUBLE_EQ(sum1, number(p.slip[1]));
+    if (c.layout.padded) {
+        EXPECT_EQ(p.sr1.front(), 0.0);
+        EXPECT_EQ(p.sr1.back(), 0.0);
+    }
+    // W2 L1 never slips, padded or not.
+    EXPECT_EQ(points[3].place[6], "0");
+    EXPECT_EQ(points[3].slip[2] + " " + points[3].slip[4], "0 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SrfExport, SrfOnset,
+    ::testing::Values(
+        // u2 ends a window before u1 and starts with the point, at window 3.
+        OnsetCase{"TwoComponents", {}, "1.5", {100, 0, 300}, {0, 50}},
+        OnsetCase{"Padded", {.padded = true}, "1", {0, 100, 0, 300, 0}, {0, 0, 50, 0}},
+        // Along the final rake, the direction of (2, 0.25) from 35: each
+        // window projected on it.
+        OnsetCase{"OneComponent",
+                  {.slip = SrfSlip::one_component},
+                  "1.5",
+                  {100 * 0.99227787671366763, 50 * 0.12403473458920845, 300 * 0.99227787671366763},
+                  {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A format without a word for infinity: a slip that is not finite is
+// refused, naming where, not written as "inf" for some reader to take.
+TEST(SrfExport, RefusesValuesThatAreNotFinite) {
+    // small_model(): W2 L2's window 1 is infinite along 35.
+    const SmallModel m = rate::testing::small_model();
+    rate::testing::PieceSink sink;
+    const rate::inspect::Outcome outcome = rate::inspect::write_srf(m.model, m.fault, {}, sink);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.why(), "SRF: W2 L2: the slip of window 1 is not finite (u1 inf, u2 0)");
+    EXPECT_EQ(sink.text, "");
 }
 
 TEST(SrfExport, StopsWhereTheWriterGivesUp) {

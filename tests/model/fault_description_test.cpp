@@ -91,7 +91,7 @@ std::vector<BrokenCase> broken_cases() {
         {"MisspeltKey", with_line(4, "dip = 16.0"), FaultProblem::unknown_key,
          f + "4:1: dip: unknown key; expected one of rows, columns, strike_deg, dip_deg, "
              "subfault_length_km, subfault_width_km, top_depth_km, sample_interval_s, "
-             "rigidity_pa, rigidity, vs_km_s, vs, density_g_cm3, density, hypocentre"},
+             "rigidity_pa, rigidity, vs_km_s, vs, density_g_cm3, density, hypocentre, event"},
         {"UnknownKeyInTheHypocentre", with_line(15, "longitude_deg = 142.86\ndepth_km = 10.0"),
          FaultProblem::unknown_key,
          f + "16:1: hypocentre.depth_km: unknown key; expected one of w, l, latitude_deg, "
@@ -154,6 +154,17 @@ std::vector<BrokenCase> broken_cases() {
         {"LongitudeBeyondTheAntimeridian", with_line(15, "longitude_deg = 190.0"),
          FaultProblem::out_of_range,
          f + "15:17: hypocentre.longitude_deg: expected a number in [-180, 180], got 190"},
+        // The event's keys end up on one FSP header line each.
+        {"EventTagOfTwoWords", join(base_lines) + "[event]\ntag = \"s2011 TOHOKU\"\n",
+         FaultProblem::out_of_range, f + "17:7: event.tag: expected one word, without blanks"},
+        {"EventNameOnTwoLines", join(base_lines) + "[event]\nname = \"Tohoku\\nJapan\"\n",
+         FaultProblem::out_of_range, f + "17:8: event.name: expected text on one line"},
+        {"EventDateAsText", join(base_lines) + "[event]\ndate = \"03/11/2011\"\n",
+         FaultProblem::wrong_type,
+         f + "17:8: event.date: expected a date (2011-03-11), got a string"},
+        {"EventUnknownKey", join(base_lines) + "[event]\nplace = \"Japan\"\n",
+         FaultProblem::unknown_key,
+         f + "17:1: event.place: unknown key; expected one of name, date, tag"},
         // Equal depths are the boundary of "strictly increasing".
         {"LayersNotIncreasing",
          with_line(9,
@@ -298,6 +309,21 @@ std::vector<AcceptedCase> accepted_cases() {
              ASSERT_TRUE(d.density_g_cm3.has_value());
              EXPECT_EQ(d.density_g_cm3->at(13.9), 2.9);
          }},
+        // FSP's Event lines: a date as the database writes it.
+        {"Event",
+         join(base_lines) + "[event]\nname = \"Tohoku-oki (Japan)\"\ndate = 2011-03-11\n"
+                            "tag = \"s2011TOHOKUrate\"\n",
+         [](const FaultDescription& d) {
+             EXPECT_EQ(d.event_name, "Tohoku-oki (Japan)");
+             EXPECT_EQ(d.event_date, "03/11/2011");
+             EXPECT_EQ(d.event_tag, "s2011TOHOKUrate");
+         }},
+        {"EventWithoutTag", join(base_lines) + "[event]\nname = \"Tohoku\"\n",
+         [](const FaultDescription& d) {
+             EXPECT_EQ(d.event_name, "Tohoku");
+             EXPECT_FALSE(d.event_tag.has_value());
+             EXPECT_FALSE(d.event_date.has_value());
+         }},
         // Keys nothing needs may be left out: only require() asks for them.
         {"OnlyTheGrid", "rows = 3\ncolumns = 4\n",
          [](const FaultDescription& d) {
@@ -395,14 +421,12 @@ TEST(FaultDescriptionGrid, MustAgreeWithTheGridTheFileIsReadWith) {
     const auto columns = check_grid_agrees(*stated.description, {22, 43});
     ASSERT_TRUE(columns.has_value());
     EXPECT_EQ(columns->problem, FaultProblem::grid_mismatch);
-    EXPECT_EQ(columns->message,
-              "f.toml:2:11: columns: expected 43 as the rate file's grid has, got 20");
+    EXPECT_EQ(columns->message, "f.toml:2:11: columns: expected 43 as --grid 22x43 gives, got 20");
     // A grid the file leaves to the default still has to agree.
     const auto rows = check_grid_agrees(*defaulted.description, {10, 43});
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ(rows->message,
-              "f.toml: rows: expected 10 as the rate file's grid has, got 22 (the "
-              "default)");
+              "f.toml: rows: expected 10 as --grid 10x43 gives, got 22 (the default)");
 }
 
 TEST(FaultDescriptionFile, TheBundledExampleDescribesTheExample) {

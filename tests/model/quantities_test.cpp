@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "model/fault_description.hpp"
+#include "model/rock.hpp"
 #include "model/window_statistics.hpp"
 #include "read/rate_file_model.hpp"
 
@@ -375,6 +378,105 @@ TEST(Model, DirectionOfStaysWithinMinus180To180) {
     EXPECT_EQ(rate::inspect::direction_of(-170.0, 0.0, -1.0), 100.0);
     EXPECT_EQ(rate::inspect::direction_of(720.0, 1.0, 0.0), 0.0);
     EXPECT_TRUE(std::isnan(rate::inspect::direction_of(35.0, nan, 1.0)));
+}
+
+}  // namespace
+
+namespace {
+
+// First and last window with slip in either component, on a row of four
+// subfaults: windows given as (window, u1, u2).
+struct SpanCase {
+    const char* name;
+    std::vector<std::array<double, 3>> windows;
+    std::int32_t first;
+    std::int32_t last;
+};
+
+void PrintTo(const SpanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SlipSpans : public ::testing::TestWithParam<SpanCase> {};
+
+TEST_P(SlipSpans, RunFromTheFirstWindowWithSlipToTheLast) {
+    const SpanCase& c = GetParam();
+    KinematicModel m({1, 1}, 47, 35.0);
+    for (const auto& [n, u1, u2] : c.windows) {
+        m.slip1(static_cast<std::int32_t>(n), 1, 1) = u1;
+        m.slip2(static_cast<std::int32_t>(n), 1, 1) = u2;
+    }
+    const auto span = rate::inspect::slip_span(m, 1, 1);
+    EXPECT_EQ(span.first, c.first);
+    EXPECT_EQ(span.last, c.last);
+    EXPECT_EQ(span.slips(), c.first != 0);
+}
+
+const double nan_slip = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, SlipSpans,
+    ::testing::Values(SpanCase{"Never", {}, 0, 0},
+                      // Either component starts it; a still window between counts in.
+                      SpanCase{"SecondComponentFirst", {{2, 0, 2}, {3, 1, 0}, {4, -1, 0}}, 2, 4},
+                      SpanCase{"OneWindow", {{47, 0.5, 0}}, 47, 47},
+                      // Negative zero is no slip; NaN is not a zero.
+                      SpanCase{"NegativeZeroIsStill", {{1, -0.0, 0}, {5, 0, 1}}, 5, 5},
+                      SpanCase{"NotANumberCounts", {{9, nan_slip, 0}}, 9, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Shear speed and density for readers that take the rigidity as their
+// product: what the description gives, the missing one of the two from the
+// rigidity (mu = rho vs^2, in Pa from g/cm3 and km/s).
+struct RockCase {
+    const char* name;
+    const char* toml;
+    double vs_km_s;  // NaN: none
+    double density_g_cm3;
+};
+
+void PrintTo(const RockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Rocks : public ::testing::TestWithParam<RockCase> {};
+
+TEST_P(Rocks, GiveTheRigidityTheMomentsUse) {
+    const RockCase& c = GetParam();
+    const auto parsed = rate::inspect::parse_fault_description(c.toml, "rock.toml");
+    ASSERT_TRUE(parsed.description) << parsed.error->message;
+    const auto rock = rate::inspect::rock_at(*parsed.description, 7.0);
+    for (const auto& [got, want] :
+         {std::pair{rock.vs_km_s, c.vs_km_s}, std::pair{rock.density_g_cm3, c.density_g_cm3}}) {
+        EXPECT_EQ(got.has_value(), !std::isnan(want));
+        if (got.has_value()) {
+            EXPECT_DOUBLE_EQ(*got, want);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, Rocks,
+    ::testing::Values(
+        RockCase{"RigidityAlone", "rigidity_pa = 3e10", nan_slip, nan_slip},
+        // 3e10 / 2700 = 11111111.1 m2/s2: 3333.33 m/s.
+        RockCase{"DensityGivesTheSpeed", "rigidity_pa = 3e10\ndensity_g_cm3 = 2.7",
+                 3.3333333333333335, 2.7},
+        // 3e10 / 3200^2 kg/m3.
+        RockCase{"SpeedGivesTheDensity", "rigidity_pa = 3e10\nvs_km_s = 3.2", 3.2, 2.9296875},
+        // Both given stay as given (their product is the rigidity to 1 %, as
+        // the description holds it).
+        RockCase{"BothStayAsGiven", "rigidity_pa = 3e10\nvs_km_s = 3.5\ndensity_g_cm3 = 2.449", 3.5,
+                 2.449},
+        // Taken at the depth asked for: 7 km is in the second layer.
+        RockCase{"ByDepth",
+                 "rigidity = [ { to_depth_km = 5.0, pa = 2e10 }, { to_depth_km = 50.0, pa = "
+                 "4.096e10 } ]\nvs_km_s = 3.2",
+                 3.2, 4.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Model, RigidityOfShearSpeedAndDensity) {
+    EXPECT_DOUBLE_EQ(rate::inspect::rigidity_pa_of(3.5, 2.7), 3.3075e10);
 }
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST(RoundTrip, RateFileThroughFsp) {
 TEST(RoundTrip, RateFileThroughEachSrfLayout) {
     const KinematicModel model = example();
     using rate::inspect::SrfLayout;
+    using rate::inspect::SrfPlane;
     using rate::inspect::SrfSlip;
     using rate::inspect::SrfVersion;
     const struct {
@@ -96,9 +97,12 @@ TEST(RoundTrip, RateFileThroughEachSrfLayout) {
         SrfLayout layout;
     } layouts[] = {
         {"two components", {}},
-        {"one component", {SrfSlip::one_component, SrfVersion::v2_0, true}},
-        {"version 1.0", {SrfSlip::one_component, SrfVersion::v1_0, true}},
-        {"no plane", {SrfSlip::two_components, SrfVersion::v2_0, false}},
+        {"one component", {SrfSlip::one_component, SrfVersion::v2_0, SrfPlane::two_lines, false}},
+        {"version 1.0", {SrfSlip::one_component, SrfVersion::v1_0, SrfPlane::two_lines, false}},
+        {"plane on one line",
+         {SrfSlip::two_components, SrfVersion::v2_0, SrfPlane::one_line, false}},
+        {"padded", {SrfSlip::two_components, SrfVersion::v2_0, SrfPlane::two_lines, true}},
+        {"no plane", {SrfSlip::two_components, SrfVersion::v2_0, SrfPlane::none, false}},
     };
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.name);
@@ -111,7 +115,7 @@ TEST(RoundTrip, RateFileThroughEachSrfLayout) {
         ASSERT_FALSE(read.problem)
             << read.problem->line << ":" << read.problem->column << ": " << read.problem->message;
         KinematicModel got = *read.model;
-        if (!l.layout.plane) {
+        if (l.layout.plane == SrfPlane::none) {
             // The plane from the points: the hypocentre is the first to slip,
             // the sizes from the spacing around it, which the writer's
             // positions, measured from its own hypocentre, keep to a few

@@ -119,7 +119,7 @@ TEST(OutputUnit, RefusalsSayWhatFailed) {
             bool ok = unit.open();
             if (ok) {
                 ok = put_line(unit, " Slip (m) and Rake (Deg) of Time Window 1", list_io) &&
-                     put_line(unit, "W 1,   0.50000,", format_1100) && unit.close();
+                     put_line(unit, "W 1,   0.50000,", row_format) && unit.close();
             }
             const OutputError& e = unit.error();
             std::printf("%d %d %s", static_cast<int>(e.failure), e.error,
@@ -131,7 +131,7 @@ TEST(OutputUnit, RefusalsSayWhatFailed) {
         EXPECT_EQ(r.status, 0) << c.what;
         const char* format = c.failure == OutputFailure::open        ? "-"
                              : c.failure == OutputFailure::read_only ? list_io
-                                                                     : format_1100;
+                                                                     : row_format;
         EXPECT_EQ(r.out, std::to_string(static_cast<int>(c.failure)) + " " +
                              std::to_string(c.error) + " " + format)
             << c.what;
