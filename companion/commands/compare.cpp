@@ -1,11 +1,15 @@
 #include "commands/compare.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "commands/delivery.hpp"
 #include "commands/inputs.hpp"
+#include "commands/modules.hpp"
 #include "exports/comparison_table.hpp"
+#include "figures/figure_format.hpp"
 #include "model/comparison.hpp"
+#include "model/fault_quantities.hpp"
 #include "read/model_format.hpp"
 
 namespace rate::inspect {
@@ -44,6 +48,22 @@ void declare_model_options(CLI::App& command, InputOptions& input, const std::st
         ->check(format_form);
 }
 
+// What the model's fault lends its pictures, each part where it is known.
+PictureFault picture_fault(const FaultDescription& d) {
+    PictureFault f;
+    if (!require(d, Needs{.plane = true})) f.geometry = d.geometry();
+    if (d.hypocentre_w && d.hypocentre_l) f.hypocentre = {*d.hypocentre_w, *d.hypocentre_l};
+    f.sample_interval_s = d.sample_interval_s;
+    if (!require(d, Needs{.moment = true})) f.moment = moment_terms_of(d);
+    return f;
+}
+
+std::optional<std::string> picture_refused(const std::string& option, const std::string& out) {
+    if (out.empty() || figure_format_for(out)) return std::nullopt;
+    return option + ": '" + out +
+           "' needs the extension .svg, .pdf or .png, which chooses the format";
+}
+
 }  // namespace
 
 void declare(CLI::App& command, CompareOptions& options) {
@@ -58,6 +78,19 @@ void declare(CLI::App& command, CompareOptions& options) {
     command.add_flag("--csv", options.csv,
                      "the table as CSV: quantity,unit,a,b,b_minus_a, every\n"
                      "number in full");
+    command
+        .add_option("--moment-rate", options.moment_rate_output,
+                    "draw the two moment-rate functions overlaid into\n"
+                    "OUT (.svg, .pdf or .png)")
+        ->type_name("OUT")
+        ->check(file_name);
+    command
+        .add_option("--final-slip", options.final_slip_output,
+                    "draw the final slips side by side on one scale and\n"
+                    "one km frame, hypocentres aligned, and B - A where\n"
+                    "they share a grid, into OUT")
+        ->type_name("OUT")
+        ->check(file_name);
     declare_model_options(command, options.a, "", "A");
     declare_model_options(command, options.b, "-b", "B");
     command.add_flag("--strict", options.a.strict,
@@ -75,6 +108,12 @@ std::optional<std::string> settle(CompareOptions& options, const CLI::App& /*com
     options.b.quiet = options.a.quiet;
     if (options.a.file == "-" && options.b.file == "-") {
         return std::string("A and B cannot both be standard input");
+    }
+    if (auto why = picture_refused("--moment-rate", options.moment_rate_output)) return why;
+    if (auto why = picture_refused("--final-slip", options.final_slip_output)) return why;
+    for (const std::string* out : {&options.moment_rate_output, &options.final_slip_output}) {
+        if (auto why = replaces_input(options.a, *out, false)) return why;
+        if (auto why = replaces_input(options.b, *out, false)) return why;
     }
     return std::nullopt;
 }
@@ -94,7 +133,25 @@ int run(CompareOptions options) {
         agreement = slip_agreement(a.input->model, b.input->model);
     }
     const std::vector<ComparisonRow> rows = comparison_rows(ca, cb, agreement);
-    return deliver_text("-", options.csv ? comparison_csv(rows) : comparison_text(ca, cb, rows));
+    int status =
+        deliver_text("-", options.csv ? comparison_csv(rows) : comparison_text(ca, cb, rows));
+    if (options.moment_rate_output.empty() && options.final_slip_output.empty()) return status;
+    const FiguresModule* figures = figures_module();
+    if (figures == nullptr) return exit_bad_input;
+    const PictureFault fa = picture_fault(a.input->model.fault);
+    const PictureFault fb = picture_fault(b.input->model.fault);
+    for (const auto& [out, picture] :
+         {std::pair{&options.moment_rate_output, ComparePicture::moment_rate},
+          std::pair{&options.final_slip_output, ComparePicture::final_slip}}) {
+        if (out->empty()) continue;
+        const FigureFormat format = *figure_format_for(*out);
+        status = std::max(status, deliver(*out, [&](ReplacedFile& file) {
+                              return figures->draw_comparison(picture, a.input->model, fa,
+                                                              b.input->model, fb, format, file);
+                          }));
+    }
+    figures->release_font_caches();  // the process ends next
+    return status;
 }
 
 }  // namespace rate::inspect

@@ -1,5 +1,6 @@
 #include "figures/figures_module.hpp"
 
+#include "figures/compare_figure.hpp"
 #include "figures/figure_canvas.hpp"
 #include "figures/picture_inputs.hpp"
 
@@ -24,11 +25,24 @@ Outcome draw(Picture picture, const KinematicModel& model, const PictureFault& f
     return Outcome::failed("no such picture");
 }
 
+Outcome draw_comparison(ComparePicture picture, const KinematicModel& a, const PictureFault& fa,
+                        const KinematicModel& b, const PictureFault& fb, FigureFormat format,
+                        ByteSink& sink) {
+    const CompareInput input = compare_input(a, fa, b, fb);
+    switch (picture) {
+        case ComparePicture::moment_rate:
+            return write_compare_moment_rate(input, format, sink);
+        case ComparePicture::final_slip:
+            return write_compare_maps(input, format, sink);
+    }
+    return Outcome::failed("no such picture");
+}
+
 void release() {
     release_font_caches();
 }
 
-constexpr FiguresModule module{draw, release};
+constexpr FiguresModule module{draw, draw_comparison, release};
 
 }  // namespace
 

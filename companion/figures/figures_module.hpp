@@ -38,9 +38,15 @@ struct PictureChoices {
     std::optional<double> final_max_m;       // the final slip's scale top
 };
 
+// compare's pictures of two models (compare_figure.hpp).
+enum class ComparePicture { moment_rate, final_slip };
+
 struct FiguresModule {
     Outcome (*draw)(Picture picture, const KinematicModel& model, const PictureFault& fault,
                     const PictureChoices& choices, FigureFormat format, ByteSink& sink);
+    Outcome (*draw_comparison)(ComparePicture picture, const KinematicModel& a,
+                               const PictureFault& fault_a, const KinematicModel& b,
+                               const PictureFault& fault_b, FigureFormat format, ByteSink& sink);
     // Frees what the font library holds, so that a leak checker sees none.
     void (*release_font_caches)();
 };

@@ -112,6 +112,18 @@ const Accepted accepted[] = {
               o.format = ExportFormat::srf;
               o.output = "model.srf";
           })},
+    // B borrows A's description and grid unless given its own.
+    {"compare_with_one_description",
+     {"compare", "a.dat", "b.srf", "--fault", "f.toml", "--grid", "2x3", "--csv"},
+     with(rate::inspect::CompareOptions{},
+          [](rate::inspect::CompareOptions& o) {
+              o.a.file = "a.dat";
+              o.b.file = "b.srf";
+              o.a.fault = o.b.fault = "f.toml";
+              grid(o.a, {2, 3});
+              grid(o.b, {2, 3});
+              o.csv = true;
+          })},
     {"summary_with_fault",
      {"summary", "--fault", "fault.toml"},
      with(SummaryOptions{}, [](SummaryOptions& o) { o.input.fault = "fault.toml"; })},
@@ -355,6 +367,10 @@ const Refused refused[] = {
      {"export"},
      "--format is required",
      "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"compare_of_one_model",
+     {"compare", "a.dat"},
+     "B is required",
+     "usage: rate-inspect compare [OPTIONS] A B"},
     {"unknown_input_format",
      {"summary", "--input-format", "srf2"},
      "--input-format: srf2 not in {rate,fsp,srf,netcdf}",
@@ -498,6 +514,10 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
           "--max M"}},
         {"moment-rate",
          {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F"}},
+        {"compare",
+         {"-h,--help", "--csv", "--fault F.toml", "--fault-b F.toml", "--grid ROWSxCOLUMNS",
+          "--grid-b ROWSxCOLUMNS", "--input-format rate|fsp|srf|netcdf", "--input-format-b",
+          "--moment-rate OUT", "--final-slip OUT"}},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);

@@ -146,3 +146,32 @@ TEST(InspectCompare, ModelsOnOtherGridsHaveNoSlipAgreement) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pictures, in the format of each OUT's extension: the moment-rate
+// functions naming both models, the maps with a difference panel where the
+// grids agree.
+TEST(InspectCompare, DrawsBothPictures) {
+    TempDir dir;
+    const auto r = run_program(RATE_INSPECT_PATH,
+                               {"compare", EXAMPLE_INPUT, EXAMPLE_INPUT, "--fault", EXAMPLE_FAULT,
+                                "--moment-rate", "rates.svg", "--final-slip", "maps.png"},
+                               dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string svg = rate::testing::read_file(dir / "rates.svg");
+    EXPECT_TRUE(svg.starts_with("<?xml")) << svg.substr(0, 40);
+    const std::string png = rate::testing::read_file(dir / "maps.png");
+    const auto [width, height] = rate::testing::png_size(png);
+    // Three maps side by side: wider than tall.
+    EXPECT_GT(width, 2 * height);
+    const auto refused = run_program(
+        RATE_INSPECT_PATH, {"compare", EXAMPLE_INPUT, EXAMPLE_INPUT, "--final-slip", "maps.jpg"},
+        dir.path());
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--final-slip: 'maps.jpg' needs the extension .svg, .pdf or .png"),
+              std::string::npos)
+        << refused.err;
+}
+
+}  // namespace
