@@ -150,8 +150,12 @@ std::string moment_against_header(const FileFacts& facts, double computed_nm) {
                                                  : std::pow(10.0, 1.5 * *facts.header_mw + 9.1);
     if (std::isfinite(computed_nm) && stated > 0.0) {
         const double share = computed_nm / stated - 1.0;
-        append(out, "; the computed M0 is %.1f %% %s it", std::fabs(share) * 100.0,
-               share < 0.0 ? "below" : "above");
+        if (std::fabs(share) < 0.0005) {
+            out += "; the computed M0 agrees with it";
+        } else {
+            append(out, "; the computed M0 is %.1f %% %s it", std::fabs(share) * 100.0,
+                   share < 0.0 ? "below" : "above");
+        }
         if (std::fabs(share) > header_tolerance) {
             out += " (more than 10 %: the authors' rigidity or area differ)";
         }

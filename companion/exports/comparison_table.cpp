@@ -92,7 +92,13 @@ std::string comparison_text(const ComparedModel& a, const ComparedModel& b,
                              b.name.c_str(), b.layout.c_str());
     append(out, "%-30s %6s %16s %16s %16s\n", "quantity", "unit", "A", "B", "B - A");
     const auto cell = [](const std::optional<double>& v, const char* pattern) {
-        return v && std::isfinite(*v) ? format(pattern, *v) : std::string("-");
+        if (!v || !std::isfinite(*v)) return std::string("-");
+        std::string text = format(pattern, *v);
+        // A difference that rounds to zero has no sign.
+        if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
+            text.erase(0, 1);
+        }
+        return text;
     };
     for (const ComparisonRow& r : rows) {
         append(out, "%-30s %6s %16s %16s %16s\n", r.quantity.c_str(), r.unit.c_str(),
