@@ -8,7 +8,7 @@ set_target_properties(rate_core PROPERTIES EXPORT_NAME core)
 set_target_properties(rate_runtime PROPERTIES EXPORT_NAME runtime)
 set_target_properties(rate_conversion PROPERTIES EXPORT_NAME conversion)
 install(TARGETS read-rateA5a rate-inspect RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS rate-inspect-figures rate-inspect-netcdf
+install(TARGETS rate-inspect-figures rate-inspect-map rate-inspect-netcdf
   LIBRARY DESTINATION ${RATE_INSPECT_MODULE_INSTALL_DIR})
 install(TARGETS rate_core rate_runtime rate_conversion EXPORT rate_conversion_targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -25,6 +25,7 @@ set(rate_public_headers
   read_failure.hpp
   read_observer.hpp
   replaced_file.hpp
+  scratch_file.hpp
   shared_module.hpp
   slip_rake.hpp
   table_writer.hpp

@@ -24,12 +24,13 @@ constexpr const char* exit_status =
 constexpr const char* picture_footer =
     "With --fault, a key the picture could use but the description lacks is\n"
     "noted on standard error and the picture drawn without it; moment-rate\n"
-    "cannot do without the moment's keys and the sample interval.\n\n";
+    "cannot do without the moment's keys and the sample interval, nor map\n"
+    "without the positions.\n\n";
 
 template <class Options>
 constexpr bool is_picture =
     std::is_same_v<Options, SnapshotsOptions> || std::is_same_v<Options, FinalSlipOptions> ||
-    std::is_same_v<Options, MomentRateOptions>;
+    std::is_same_v<Options, MomentRateOptions> || std::is_same_v<Options, MapOptions>;
 
 // Every command's options, bound to its CLI11 command.
 template <class Variant>

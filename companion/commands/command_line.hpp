@@ -8,7 +8,7 @@
 //     rate-inspect summary [FILE] [--grid ROWSxCOLUMNS] [--csv]
 //                          [--rigidity PA --area M2 | --fault F.toml]
 //     rate-inspect export [FILE] --format csv|netcdf|srf|fsp [-o OUT] [--fault F.toml] ...
-//     rate-inspect snapshots | final-slip | moment-rate [FILE] [-o OUT] ...
+//     rate-inspect snapshots | final-slip | moment-rate | map [FILE] [-o OUT] ...
 //     rate-inspect compare A B [--csv] [--fault F.toml] [--fault-b F.toml] ...
 //     rate-inspect --help | --version
 
@@ -21,6 +21,7 @@
 #include "commands/convert.hpp"
 #include "commands/export.hpp"
 #include "commands/final_slip.hpp"
+#include "commands/map.hpp"
 #include "commands/moment_rate.hpp"
 #include "commands/snapshots.hpp"
 #include "commands/summary.hpp"
@@ -30,7 +31,7 @@ namespace rate::inspect {
 // One alternative per command, in the order the help lists them.
 using CommandOptions =
     std::variant<ConvertOptions, CheckOptions, SummaryOptions, SnapshotsOptions, FinalSlipOptions,
-                 MomentRateOptions, ExportOptions, CompareOptions>;
+                 MomentRateOptions, MapOptions, ExportOptions, CompareOptions>;
 
 struct Parsed {
     enum class Action { run, help, version, usage_error } action = Action::run;

@@ -6,6 +6,7 @@
 #include "commands/delivery.hpp"
 #include "commands/inputs.hpp"
 #include "commands/modules.hpp"
+#include "commands/picture_options.hpp"
 #include "exports/comparison_table.hpp"
 #include "figures/figure_format.hpp"
 #include "model/comparison.hpp"
@@ -91,6 +92,7 @@ void declare(CLI::App& command, CompareOptions& options) {
                     "they share a grid, into OUT")
         ->type_name("OUT")
         ->check(file_name);
+    declare_style(command, options.style);
     declare_model_options(command, options.a, "", "A");
     declare_model_options(command, options.b, "-b", "B");
     command.add_flag("--strict", options.a.strict,
@@ -147,7 +149,8 @@ int run(CompareOptions options) {
         const FigureFormat format = *figure_format_for(*out);
         status = std::max(status, deliver(*out, [&](ReplacedFile& file) {
                               return figures->draw_comparison(picture, a.input->model, fa,
-                                                              b.input->model, fb, format, file);
+                                                              b.input->model, fb, options.style,
+                                                              format, file);
                           }));
     }
     figures->release_font_caches();  // the process ends next

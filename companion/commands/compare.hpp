@@ -17,6 +17,7 @@
 #include <string>
 
 #include "commands/common_options.hpp"
+#include "figures/picture_style.hpp"
 
 namespace rate::inspect {
 
@@ -36,6 +37,7 @@ struct CompareOptions {
     bool csv = false;
     std::string moment_rate_output;  // the pictures' OUT, empty when not asked for
     std::string final_slip_output;
+    PictureStyle style;  // of both pictures
 
     friend bool operator==(const CompareOptions&, const CompareOptions&) = default;
 };

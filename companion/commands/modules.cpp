@@ -32,6 +32,11 @@ const FiguresModule* figures_module() {
     return module;
 }
 
+const MapModule* map_module() {
+    static const MapModule* const module = load<MapModule>(map_module_file, map_module_entry);
+    return module;
+}
+
 const NetcdfModule* netcdf_module() {
     static const NetcdfModule* const module =
         load<NetcdfModule>(netcdf_module_file, netcdf_module_entry);

@@ -1,5 +1,6 @@
 #include "commands/picture_options.hpp"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "commands/inputs.hpp"
 #include "commands/modules.hpp"
 #include "model/fault_quantities.hpp"
+#include "model/text_format.hpp"
 #include "read/model_format.hpp"
 
 namespace rate::inspect {
@@ -51,6 +53,18 @@ Lent lend(const FaultDescription& d, Picture kind, bool degrade) {
     return lent;
 }
 
+// A number within [lo, hi], named in the refusal.
+CLI::Validator within(double lo, double hi, const char* what) {
+    return CLI::Validator(
+        [=](std::string& text) {
+            double value = 0.0;
+            if (CLI::detail::lexical_cast(text, value) && value >= lo && value <= hi)
+                return std::string();
+            return format("needs %s from %g to %g, not '%s'", what, lo, hi, text.c_str());
+        },
+        "");
+}
+
 // The windows chosen against the model's count, known once it is read.
 std::optional<std::string> check_windows(const PictureChoices& choices,
                                          const KinematicModel& model) {
@@ -60,6 +74,44 @@ std::optional<std::string> check_windows(const PictureChoices& choices,
 }
 
 }  // namespace
+
+void declare_style(CLI::App& command, PictureStyle& style) {
+    CLI::Option* width = command
+                             .add_option("--width", style.width_cm,
+                                         "the picture's printed width in cm; every text is\n"
+                                         "--font-size at that width")
+                             ->type_name("CM")
+                             ->default_str(format("%g", double_column_cm))
+                             ->check(within(narrowest_cm, widest_cm, "a width in cm"));
+    command
+        .add_option_function<std::string>(
+            "--column",
+            [&style](const std::string& column) {
+                style.width_cm = column == "single" ? single_column_cm : double_column_cm;
+            },
+            format("a journal's column: single (%g cm) or double\n(%g cm)", single_column_cm,
+                   double_column_cm))
+        ->type_name("WHICH")
+        ->check(CLI::IsMember({"single", "double"}).description(""))
+        ->excludes(width);
+    command
+        .add_option("--font-size", style.font_size_pt,
+                    "the size of the smallest text, as printed (pt);\n"
+                    "headings and titles are a little larger")
+        ->type_name("PT")
+        ->default_str(format("%g", style.font_size_pt))
+        ->check(within(smallest_font_pt, largest_font_pt, "a size in pt"));
+    command.add_option("--dpi", style.dpi, "a PNG's pixels per inch, written into the file")
+        ->type_name("N")
+        ->default_str(std::to_string(style.dpi))
+        ->check(CLI::Range(lowest_dpi, highest_dpi).description(""));
+    command
+        .add_option_function<std::string>(
+            "--title", [&style](const std::string& title) { style.title = title; },
+            "the heading's title: FILE's name without its folder\n"
+            "and extension when not given; '' for no heading")
+        ->type_name("TEXT");
+}
 
 void declare_picture(CLI::App& command, PictureOptions& picture) {
     declare_file(command, picture.input);
@@ -77,6 +129,7 @@ void declare_picture(CLI::App& command, PictureOptions& picture) {
                     "a file's extension must agree with it")
         ->type_name("F")
         ->check(CLI::IsMember({"svg", "pdf", "png"}).description(""));
+    declare_style(command, picture.style);
 }
 
 std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::App& command) {
@@ -100,16 +153,36 @@ std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::Ap
     return std::nullopt;
 }
 
-int draw_picture(const PictureOptions& options, Picture kind, const PictureChoices& choices) {
+namespace {
+
+// Reads the description and FILE, lends the picture what the model's fault
+// holds, and hands the model to `draw`; the exit status.
+using Drawing =
+    std::function<int(const KinematicModel&, const PictureFault&, const FiguresModule&)>;
+int with_model(const PictureOptions& options, Picture kind, const PictureChoices& choices,
+               const Drawing& draw) {
     PictureOptions picture = options;
-    const ModelLoad load = read_model_input(picture.input, {});
+    const FaultLoad loaded = load_fault(picture.input, {});
+    if (loaded.refused) return exit_bad_usage;
+    // Refused before the file is read: no layout can print such a grid.
+    if (const auto problem = grid_print_problem(picture.input.grid, picture.style)) {
+        report("rate-inspect: " + *problem);
+        return exit_bad_input;
+    }
+    const ModelLoad load = read_model_input(picture.input, {}, loaded.description);
     if (!load.input) return load.status;
     const KinematicModel& model = load.input->model;
     const bool rate_file = load.input->facts.format == ModelFormat::rate;
+    if (!rate_file) {
+        if (const auto problem = grid_print_problem(model.shape(), picture.style)) {
+            report("rate-inspect: " + *problem);
+            return exit_bad_input;
+        }
+    }
     PictureFault fault;
     // A rate file says nothing of its fault but what a description lends it.
-    if (picture.input.fault || !rate_file) {
-        Lent lent = lend(model.fault, kind, !rate_file && !picture.input.fault);
+    if (loaded.description || !rate_file) {
+        Lent lent = lend(model.fault, kind, !rate_file && !loaded.description);
         if (lent.error) {
             report(lent.error->message);
             return exit_bad_usage;
@@ -124,11 +197,40 @@ int draw_picture(const PictureOptions& options, Picture kind, const PictureChoic
     }
     const FiguresModule* figures = figures_module();
     if (figures == nullptr) return exit_bad_input;
-    const int status = deliver(picture.output, [&](ReplacedFile& out) {
-        return figures->draw(kind, model, fault, choices, picture.format, out);
-    });
+    const int status = draw(model, fault, *figures);
     figures->release_font_caches();  // the process ends next
     return status;
+}
+
+}  // namespace
+
+int draw_picture(const PictureOptions& options, Picture kind, const PictureChoices& choices) {
+    return with_model(
+        options, kind, choices,
+        [&](const KinematicModel& model, const PictureFault& fault, const FiguresModule& figures) {
+            // A picture that cannot be drawn at the size asked leaves OUT untouched.
+            const Outcome planned =
+                figures.check(kind, model, fault, choices, options.style, options.format);
+            if (!planned.ok()) {
+                report("rate-inspect: " + planned.why());
+                return exit_bad_input;
+            }
+            return deliver(options.output, [&](ReplacedFile& out) {
+                return figures.draw(kind, model, fault, choices, options.style, options.format,
+                                    out);
+            });
+        });
+}
+
+int draw_animation(const PictureOptions& options, const PictureChoices& choices,
+                   AnimationFormat format) {
+    return with_model(
+        options, Picture::snapshots, choices,
+        [&](const KinematicModel& model, const PictureFault& fault, const FiguresModule& figures) {
+            return deliver(options.output, [&](ReplacedFile& out) {
+                return figures.animate(model, fault, choices, options.style, format, out);
+            });
+        });
 }
 
 }  // namespace rate::inspect

@@ -1,6 +1,7 @@
 #pragma once
-// What the three pictures share: FILE, -o, --grid, --fault, --format, and
-// drawing the model's picture into OUT. A picture's format is its OUT's
+// What the pictures share: FILE, -o, --grid, --fault, --format, how they
+// print (--width or --column, --font-size, --dpi, --title), and drawing the
+// model's picture into OUT. A picture's format is its OUT's
 // extension (.svg, .pdf, .png); any other is refused before anything is
 // read. Standard output (-o -) has no extension: it takes --format, SVG
 // when not given.
@@ -33,15 +34,21 @@ struct PictureOptions {
     std::string output;
     FigureFormat format = FigureFormat::svg;  // settled from OUT and --format
     std::string format_name;                  // --format's word, when given
+    PictureStyle style;
 
     friend bool operator==(const PictureOptions&, const PictureOptions&) = default;
 };
 
 void declare_picture(CLI::App& command, PictureOptions& picture);
+// --width or --column, --font-size, --dpi, --title: how a picture prints.
+void declare_style(CLI::App& command, PictureStyle& style);
 std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::App& command);
 
 // Reads the description and the rate file, and delivers the picture to OUT
 // through the drawing module; the exit status.
 int draw_picture(const PictureOptions& picture, Picture kind, const PictureChoices& choices);
+// The same, as an animation of the rupture (snapshots --animate).
+int draw_animation(const PictureOptions& picture, const PictureChoices& choices,
+                   AnimationFormat format);
 
 }  // namespace rate::inspect

@@ -49,15 +49,34 @@ void declare(CLI::App& command, SnapshotsOptions& options) {
             "top of the final-slip panel's colour scale (m)")
         ->type_name("M")
         ->check(positive_number);
+    command.add_flag("--animate", options.animate,
+                     "a frame a window instead, for slides: OUT .gif or\n"
+                     ".webp; --windows and --max as for the panels; 96 dpi\n"
+                     "unless --dpi says");
 }
 
 std::optional<std::string> settle(SnapshotsOptions& options, const CLI::App& command) {
-    return settle_picture(options.picture, command);
+    if (!options.animate) return settle_picture(options.picture, command);
+    PictureOptions& picture = options.picture;
+    const bool by_default = command.get_option("--output")->count() == 0;
+    if (auto why = replaces_input(picture.input, picture.output, by_default)) return why;
+    if (!picture.format_name.empty())
+        return "--format: not with --animate, which OUT's name decides";
+    const std::optional<AnimationFormat> format = animation_format_for(picture.output);
+    if (!format) {
+        return "--animate: --output '" + picture.output +
+               "' needs the extension .gif or .webp, which chooses the format";
+    }
+    options.animation = *format;
+    // Slides are screens: a screen's resolution unless asked.
+    if (command.get_option("--dpi")->count() == 0) picture.style.dpi = 96;
+    return std::nullopt;
 }
 
 int run(SnapshotsOptions options) {
-    return draw_picture(options.picture, Picture::snapshots,
-                        {options.windows, options.window_max_m, options.final_max_m});
+    const PictureChoices choices{options.windows, options.window_max_m, options.final_max_m};
+    if (options.animate) return draw_animation(options.picture, choices, options.animation);
+    return draw_picture(options.picture, Picture::snapshots, choices);
 }
 
 }  // namespace rate::inspect

@@ -1,6 +1,7 @@
 #pragma once
 // rate-inspect snapshots [FILE] [-o OUT] [--grid ROWSxCOLUMNS] [--fault F.toml]
 //                        [--windows A-B[:S]] [--max M] [--final-max M] [--format F]
+//                        [--animate -o OUT.gif|OUT.webp]
 
 #include <CLI/CLI.hpp>
 #include <optional>
@@ -24,6 +25,9 @@ struct SnapshotsOptions {
     // Tops of the colour scales: the windows' panels, the final slip's.
     std::optional<double> window_max_m;
     std::optional<double> final_max_m;
+    // A frame a window, for slides; OUT's extension (.gif, .webp) its format.
+    bool animate = false;
+    AnimationFormat animation = AnimationFormat::gif;
 
     friend bool operator==(const SnapshotsOptions&, const SnapshotsOptions&) = default;
 };

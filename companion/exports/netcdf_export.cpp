@@ -1,15 +1,16 @@
 #include "exports/netcdf_export.hpp"
 
 #include <netcdf.h>
-#include <netcdf_mem.h>
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <numeric>
+#include <rate/scratch_file.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,23 +31,13 @@ void check(int status) {
     if (status != NC_NOERR) throw Failure{nc_strerror(status)};
 }
 
-// The memory nc_close_memio hands over, which the caller frees.
-struct FreeMemory {
-    void operator()(void* memory) const noexcept { std::free(memory); }
-};
-struct FileInMemory {
-    std::unique_ptr<void, FreeMemory> memory;
-    std::size_t size = 0;
-};
-
 class Dataset {
 public:
-    Dataset() {
+    explicit Dataset(const std::string& path) {
         // Classic 64-bit offset: every netCDF reader takes it, no HDF5 needed.
-        // The name only labels the dataset; nothing is written by it. No
-        // initial size: the library takes it as the file's least length and
-        // pads the file to it.
-        check(nc_create_mem("export.nc", NC_64BIT_OFFSET, 0, &id_));
+        // Written to a file by name: the library's in-memory files grow in
+        // small steps and cost it several times the time.
+        check(nc_create(path.c_str(), NC_64BIT_OFFSET | NC_CLOBBER, &id_));
         open_ = true;
         int old_mode = 0;
         // Every value is written, so the library's prefill is wasted work.
@@ -85,13 +76,9 @@ public:
     void put(int var, const std::vector<int>& values) {
         check(nc_put_var_int(id_, var, values.data()));
     }
-    FileInMemory close() {
+    void close() {
         open_ = false;
-        NC_memio memio{};
-        const int status = nc_close_memio(id_, &memio);
-        FileInMemory file{std::unique_ptr<void, FreeMemory>(memio.memory), memio.size};
-        check(status);
-        return file;
+        check(nc_close(id_));
     }
 
 private:
@@ -174,12 +161,13 @@ struct DoubleVariable {
     int id = -1;
 };
 
-FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fault) {
+void make_dataset(const KinematicModel& model, const FaultQuantities* fault,
+                  const std::string& path) {
     const GridShape shape = model.shape();
     const auto windows = static_cast<std::size_t>(model.windows());
     const auto nw = static_cast<std::size_t>(shape.nw);
     const auto nl = static_cast<std::size_t>(shape.nl);
-    Dataset nc;
+    Dataset nc(path);
     const int window_dim = nc.dimension("window", windows);
     const int w_dim = nc.dimension("w", nw);
     const int l_dim = nc.dimension("l", nl);
@@ -331,20 +319,27 @@ FileInMemory make_dataset(const KinematicModel& model, const FaultQuantities* fa
     nc.put(l_var, one_to(shape.nl));
     for (const DoubleVariable& v : vars)
         nc.put(v.id, v.values.data());
-    return nc.close();
+    nc.close();
 }
 
 }  // namespace
 
 Outcome write_netcdf(const KinematicModel& model, const FaultQuantities* fault, ByteSink& sink) {
-    FileInMemory file;
+    ScratchFile scratch;
+    if (!scratch.made()) {
+        return Outcome::failed(std::string("no room for the file: ") +
+                               std::strerror(scratch.error()));
+    }
     try {
-        file = make_dataset(model, fault);
+        make_dataset(model, fault, scratch.path());
     } catch (const Failure& failure) {
         return Outcome::failed(failure.reason);
     }
-    const std::string_view bytes(static_cast<const char*>(file.memory.get()), file.size);
-    return Outcome::of(sink.write(bytes));
+    if (!scratch.copy_to(sink)) {
+        return scratch.error() != 0 ? Outcome::failed(std::strerror(scratch.error()))
+                                    : Outcome::refused();
+    }
+    return Outcome::done();
 }
 
 }  // namespace rate::inspect

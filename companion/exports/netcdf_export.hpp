@@ -25,10 +25,12 @@
 // own coordinate variable, here the window numbers that ds.sel(window=n)
 // needs, as its time, so no layout serves both.
 //
-// The file is made in memory (netCDF's nc_create_mem) and handed to a
-// ByteSink in one piece, so that it reaches its output the way every
-// other output does (ReplacedFile: a temporary file renamed when complete, or
-// standard output), and a failure part-way leaves nothing behind.
+// The netCDF library writes by name only: the file is made as a scratch file
+// (where temporary files go, removed after and on a signal) and handed to a
+// ByteSink in pieces, so that it reaches its output the way every other
+// output does (ReplacedFile: a temporary file renamed when complete, or
+// standard output), and a failure part-way leaves nothing behind. The
+// library's in-memory files cost it several times the time.
 
 #include <rate/byte_sink.hpp>
 

@@ -1,5 +1,6 @@
 #include "figures/axis_ticks.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,35 +14,42 @@ constexpr double mantissas[] = {1.0, 2.0, 5.0};
 }  // namespace
 
 double nice_step_at_least(double minimum) noexcept {
+    if (!(minimum > 0.0) || !std::isfinite(minimum)) return 1.0;
     // One power lower than the estimate covers log10's rounding at exact powers.
     double power = std::pow(10.0, std::floor(std::log10(minimum)) - 1.0);
-    for (;;) {
+    for (int tries = 0; tries < 4; ++tries) {
         for (double m : mantissas) {
             if (m * power >= minimum) return m * power;
         }
         power *= 10.0;
     }
+    return minimum;
 }
 
 double nice_value_at_most(double value) noexcept {
+    if (!(value > 0.0) || !std::isfinite(value)) return 1.0;
     double power = std::pow(10.0, std::floor(std::log10(value)) + 1.0);
-    for (;;) {
+    for (int tries = 0; tries < 4; ++tries) {
         for (int i = 2; i >= 0; --i) {
             if (mantissas[i] * power <= value) return mantissas[i] * power;
         }
         power /= 10.0;
     }
+    return value;
 }
 
 std::vector<double> ticks_within(double lo, double hi, double step) {
     std::vector<double> ticks;
+    if (!(step > 0.0) || !std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(step))
+        return ticks;
     const double slack = step * 1e-6;
-    const auto first = static_cast<long long>(std::ceil((lo - slack) / step));
-    for (long long i = first;; ++i) {
-        const double value = static_cast<double>(i) * step;
-        if (value > hi + slack) break;
-        ticks.push_back(value);
-    }
+    const double first = std::ceil((lo - slack) / step);
+    const double count = std::floor((hi + slack) / step) - first + 1;
+    if (!(count >= 1.0)) return ticks;
+    // Whole multiples, counted so that no rounding of an index can run on.
+    const auto n = static_cast<long long>(std::min(count, static_cast<double>(most_ticks)));
+    for (long long i = 0; i < n; ++i)
+        ticks.push_back((first + static_cast<double>(i)) * step);
     return ticks;
 }
 

@@ -12,13 +12,15 @@
 
 namespace rate::inspect {
 
-// The smallest step not below `minimum`; `minimum` positive and finite.
+// The smallest step not below `minimum`; 1 for a `minimum` not positive and finite.
 double nice_step_at_least(double minimum) noexcept;
-// The largest such value not above `value`; `value` positive and finite.
+// The largest such value not above `value`; 1 for a `value` not positive and finite.
 double nice_value_at_most(double value) noexcept;
 
 // Multiples of `step` from `lo` to `hi`, each computed as a whole multiple so
 // that no error accumulates; the ends are kept within a millionth of a step.
+// None for a step not positive or ends not finite; at most most_ticks.
+inline constexpr long long most_ticks = 10'000;
 std::vector<double> ticks_within(double lo, double hi, double step);
 
 // As many decimals as `step` needs, and never "-0".

@@ -13,9 +13,7 @@ namespace rate::inspect {
 
 namespace {
 
-constexpr double plot_width = 640.0;
-constexpr double plot_height = 300.0;
-constexpr double map_target = 420.0;  // px of a map's longer side, at most
+constexpr double plot_aspect = 0.45;  // height over width, as the moment-rate picture's
 constexpr double panel_gap = 28.0;
 
 ComparedMap compared(const KinematicModel& model, const PictureFault& fault) {
@@ -59,13 +57,15 @@ Rgb diverging(double value, double top) {
 }
 
 std::string heading_of(const CompareInput& in, const char* what) {
-    return in.a.name + " and " + in.b.name + ": " + what;
+    return heading_text(in.title, what);
 }
 
 // -------- the moment-rate functions --------
 
 struct CurveLayout {
     Page page{0.0, 0.0};
+    Heading heading;
+    std::optional<std::string> refusal;
     Box plot;
     double x_lo = 0.0;
     double x_hi = 1.0;
@@ -125,6 +125,15 @@ CurveLayout curve_layout(const CompareInput& in) {
     y_hi /= unit;
     if (!(x_hi > x_lo)) x_hi = x_lo + 1.0;
     if (!(y_hi > 0.0)) y_hi = 1.0;
+    const PrintSize& print = in.print;
+    layout.heading = plan_heading(heading_of(in, "moment-rate functions"), print.width, measure);
+    const double label_height = measure.measure("0", label_style).height();
+    const double guess = measure.measure(tick_label(y_hi, y_hi / 8), tick_style).width;
+    const double plot_width = std::floor(std::max(
+        print.width - 2 * page_margin - label_height - 6.0 - guess - tick_length - tick_gap - 12.0,
+        40.0));
+    const double plot_height =
+        std::ceil(std::min(plot_width * plot_aspect, std::max(print.max_height / 2, 40.0)));
     double step = nice_step_at_least((x_hi - x_lo) / 12.0);
     layout.x_lo = std::floor(x_lo / step + 1e-9) * step;
     layout.x_hi = std::ceil(x_hi / step - 1e-9) * step;
@@ -141,26 +150,23 @@ CurveLayout curve_layout(const CompareInput& in) {
         label_width = std::max(label_width, measure.measure(t.label, tick_style).width);
     }
     layout.y_title = "moment rate (" + power_of_ten(layout.exponent) + " N m/s)";
-    const double label_height = measure.measure("0", label_style).height();
-    const double heading_height = measure.measure("0", heading_style).height();
-    layout.legend_y = page_margin + heading_height + part_gap;
+    layout.legend_y = layout.heading.bottom;
     const double top = layout.legend_y + 2 * (label_height + 4.0) + part_gap;
     const double left = page_margin + label_height + 6.0 + label_width + tick_length + tick_gap;
     layout.plot = {std::ceil(left), std::ceil(top), plot_width, plot_height};
-    const double width = page_width(layout.plot.right() + page_margin + 12.0,
-                                    heading_of(in, "moment-rate functions"), {}, measure);
+    const double width = print.width;
     double y = layout.plot.bottom() + tick_length + tick_gap + 2 * label_height + 2.0 + part_gap;
     layout.caption = wrap_text(curve_caption(in), caption_style, width - 2 * page_margin, measure);
     layout.caption_y = y;
     y += lines_height(layout.caption.size(), caption_style, measure);
     layout.page = {width, std::ceil(y + page_margin)};
+    layout.refusal = page_width_problem(print);
     return layout;
 }
 
 void draw_curves(Canvas& canvas, const CompareInput& in, const CurveLayout& layout) {
     cairo_t* cr = canvas.cr();
-    canvas.text(heading_of(in, "moment-rate functions"), heading_style, page_margin, page_margin,
-                Align::start, Align::start);
+    draw_heading(canvas, layout.heading);
     const double label_height = canvas.measure("0", label_style).height();
     double y = layout.legend_y;
     for (const auto& [m, colour] : {std::pair{&in.a, curve_a}, std::pair{&in.b, curve_b}}) {
@@ -227,6 +233,8 @@ struct Panel {
 
 struct MapsLayout {
     Page page{0.0, 0.0};
+    Heading heading;
+    std::optional<std::string> refusal;
     Extent frame{0.0, 0.0, 0.0, 0.0};
     double px_per_km = 1.0;
     std::vector<Panel> panels;
@@ -269,7 +277,17 @@ MapsLayout maps_layout(const CompareInput& in) {
     layout.frame = {std::min(ea.left, eb.left), std::max(ea.right, eb.right),
                     std::min(ea.top, eb.top), std::max(ea.bottom, eb.bottom)};
     const Extent& f = layout.frame;
-    layout.px_per_km = map_target / std::max(f.right - f.left, f.bottom - f.top);
+    const PrintSize& print = in.print;
+    layout.heading = plan_heading(heading_of(in, "final slip"), print.width, measure);
+    const int panels = in.difference ? 3 : 2;
+    // A guess of the left band, which the ticks then keep.
+    const double band = page_margin + 2 * measure.measure("0", label_style).height() + 6.0 +
+                        measure.measure("-100", tick_style).width + tick_length + tick_gap;
+    const double across =
+        (print.width - band - page_margin - 12.0 - (panels - 1) * panel_gap) / panels;
+    layout.px_per_km = std::max(std::min(across / (f.right - f.left),
+                                         std::max(print.max_height / 2, 40.0) / (f.bottom - f.top)),
+                                1e-6);
     const double w = (f.right - f.left) * layout.px_per_km;
     const double h = (f.bottom - f.top) * layout.px_per_km;
     const bool km = in.a.in_km && in.b.in_km;
@@ -293,9 +311,8 @@ MapsLayout maps_layout(const CompareInput& in) {
     }
 
     const double label_height = measure.measure("0", label_style).height();
-    const double heading_height = measure.measure("0", heading_style).height();
     const double left = page_margin + label_height + 6.0 + down_width + tick_length + tick_gap;
-    const double top = page_margin + heading_height + part_gap + label_height + 6.0;
+    const double top = layout.heading.bottom + label_height + 6.0;
     double x = std::ceil(left);
     layout.panels.push_back({&in.a, &in.a.final_slip, {x, top, w, h}, "A: " + in.a.name});
     x += w + panel_gap;
@@ -316,17 +333,17 @@ MapsLayout maps_layout(const CompareInput& in) {
     if (!layout.key.scale.empty) {
         layout.difference_top = std::max(layout.difference_top, layout.key.scale.top / 100.0);
     }
-    plan_colour_key(layout.key, measure);
+    plan_colour_key(layout.key, measure, print.width - 2 * page_margin);
     const double below = top + h + tick_length + tick_gap + 2 * label_height + 2.0 + part_gap;
     layout.key_y = below;
-    const double width =
-        page_width(x + w + page_margin + 12.0, heading_of(in, "final slip"), {}, measure);
+    const double width = std::max(print.width, std::ceil(x + w + page_margin + 12.0));
     double y = below + layout.key.height + part_gap;
     layout.caption =
         wrap_text(maps_caption(in, layout), caption_style, width - 2 * page_margin, measure);
     layout.caption_y = y;
     y += lines_height(layout.caption.size(), caption_style, measure);
     layout.page = {width, std::ceil(y + page_margin)};
+    layout.refusal = page_width_problem(print);
     return layout;
 }
 
@@ -335,6 +352,9 @@ void draw_panel(Canvas& canvas, const MapsLayout& layout, const Panel& panel) {
     const SubfaultField& field = *panel.field;
     const double s = layout.px_per_km;
     canvas.mark_data(panel.box);
+    // Cells meet on whole units; without antialiasing no seam shows at any scale.
+    cairo_save(canvas.cr());
+    cairo_set_antialias(canvas.cr(), CAIRO_ANTIALIAS_NONE);
     for (std::int32_t iw = 1; iw <= field.shape.nw; ++iw) {
         for (std::int32_t il = 1; il <= field.shape.nl; ++il) {
             const double x0 = (il - 0.5 - owner.hypocentre.l) * owner.cell_along_km;
@@ -360,12 +380,12 @@ void draw_panel(Canvas& canvas, const MapsLayout& layout, const Panel& panel) {
             }
         }
     }
+    cairo_restore(canvas.cr());
     canvas.star(panel.box.x - layout.frame.left * s, panel.box.y - layout.frame.top * s, 8.0);
 }
 
-void draw_maps(Canvas& canvas, const CompareInput& in, const MapsLayout& layout) {
-    canvas.text(heading_of(in, "final slip"), heading_style, page_margin, page_margin, Align::start,
-                Align::start);
+void draw_maps(Canvas& canvas, const MapsLayout& layout) {
+    draw_heading(canvas, layout.heading);
     const double label_height = canvas.measure("0", label_style).height();
     for (std::size_t i = 0; i < layout.panels.size(); ++i) {
         const Panel& p = layout.panels[i];
@@ -388,8 +408,12 @@ void draw_maps(Canvas& canvas, const CompareInput& in, const MapsLayout& layout)
 }  // namespace
 
 CompareInput compare_input(const KinematicModel& a, const PictureFault& fa, const KinematicModel& b,
-                           const PictureFault& fb) {
-    CompareInput in{compared(a, fa), compared(b, fb), std::nullopt};
+                           const PictureFault& fb, const PictureStyle& style) {
+    CompareInput in{compared(a, fa), compared(b, fb), std::nullopt, "", print_size(style)};
+    // Both stems, unless --title names one.
+    in.title = style.title
+                   ? *style.title
+                   : title_of(PictureStyle{}, a.name) + " and " + title_of(PictureStyle{}, b.name);
     // One frame: kilometres only where both have them.
     if (!in.a.in_km || !in.b.in_km) {
         for (ComparedMap* m : {&in.a, &in.b}) {
@@ -411,9 +435,14 @@ CompareInput compare_input(const KinematicModel& a, const PictureFault& fa, cons
 Outcome write_compare_moment_rate(const CompareInput& input, FigureFormat format, ByteSink& sink,
                                   std::vector<DrawnItem>* items) {
     const CurveLayout layout = curve_layout(input);
-    RenderResult result = render_figure(format, layout.page,
-                                        [&](Canvas& canvas) { draw_curves(canvas, input, layout); },
-                                        sink, {1.0, heading_of(input, "moment-rate functions")});
+    if (layout.refusal) return Outcome::failed(*layout.refusal);
+    if (format == FigureFormat::png) {
+        if (auto problem = png_size_problem(input.print, layout.page.width, layout.page.height))
+            return Outcome::failed(*problem);
+    }
+    RenderResult result = render_figure(
+        format, layout.page, [&](Canvas& canvas) { draw_curves(canvas, input, layout); }, sink,
+        render_options(input.print, heading_of(input, "moment-rate functions")));
     if (items != nullptr) *items = std::move(result.items);
     return result.outcome;
 }
@@ -421,9 +450,14 @@ Outcome write_compare_moment_rate(const CompareInput& input, FigureFormat format
 Outcome write_compare_maps(const CompareInput& input, FigureFormat format, ByteSink& sink,
                            std::vector<DrawnItem>* items) {
     const MapsLayout layout = maps_layout(input);
-    RenderResult result = render_figure(format, layout.page,
-                                        [&](Canvas& canvas) { draw_maps(canvas, input, layout); },
-                                        sink, {1.0, heading_of(input, "final slip")});
+    if (layout.refusal) return Outcome::failed(*layout.refusal);
+    if (format == FigureFormat::png) {
+        if (auto problem = png_size_problem(input.print, layout.page.width, layout.page.height))
+            return Outcome::failed(*problem);
+    }
+    RenderResult result = render_figure(
+        format, layout.page, [&](Canvas& canvas) { draw_maps(canvas, layout); }, sink,
+        render_options(input.print, heading_of(input, "final slip")));
     if (items != nullptr) *items = std::move(result.items);
     return result.outcome;
 }

@@ -16,6 +16,7 @@
 #include "figures/figure_format.hpp"
 #include "figures/figure_surface.hpp"
 #include "figures/figures_module.hpp"
+#include "figures/print_size.hpp"
 #include "model/outcome.hpp"
 #include "model/quantities.hpp"
 
@@ -35,10 +36,12 @@ struct CompareInput {
     ComparedMap a;
     ComparedMap b;
     std::optional<SubfaultField> difference;  // B - A, on a shared grid
+    std::string title;                        // "rateA and model": both stems, or --title's
+    PrintSize print;
 };
 
 CompareInput compare_input(const KinematicModel& a, const PictureFault& fa, const KinematicModel& b,
-                           const PictureFault& fb);
+                           const PictureFault& fb, const PictureStyle& style);
 
 // `items`, when given, receives what the drawing placed.
 Outcome write_compare_moment_rate(const CompareInput& input, FigureFormat format, ByteSink& sink,

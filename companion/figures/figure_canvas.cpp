@@ -86,7 +86,7 @@ Box Canvas::text(std::string_view text, TextStyle style, double x, double y, Ali
     cairo_move_to(cr_, box.x, box.y + size.ascent);
     cairo_show_text(cr_, s.c_str());
     cairo_new_path(cr_);
-    items_.push_back({kind, box, s});
+    items_.push_back({kind, box, s, style.size});
     return box;
 }
 
@@ -102,7 +102,7 @@ Box Canvas::text_upwards(std::string_view text, TextStyle style, double x, doubl
     cairo_new_path(cr_);
     cairo_restore(cr_);
     const Box box{x - size.height() / 2, y - size.width / 2, size.height(), size.width};
-    items_.push_back({ItemKind::text, box, s});
+    items_.push_back({ItemKind::text, box, s, style.size});
     return box;
 }
 
@@ -173,10 +173,10 @@ void Canvas::star(double cx, double cy, double radius) {
     // to slip is the hypocentre's own. A white edge keeps it on dark cells.
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
     set_colour(cr_, white);
-    cairo_set_line_width(cr_, 3.4);
+    cairo_set_line_width(cr_, star_edge);
     cairo_stroke_preserve(cr_);
     set_colour(cr_, black);
-    cairo_set_line_width(cr_, 1.4);
+    cairo_set_line_width(cr_, 1.0);
     cairo_stroke(cr_);
 }
 

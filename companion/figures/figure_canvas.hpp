@@ -1,7 +1,7 @@
 #pragma once
 // The drawing layer: a cairo context with the pictures' one font and the
-// few shapes they are made of. Units are pixels of a PNG at its default
-// size; an SVG uses the same pixels and a PDF the same number of points.
+// few shapes they are made of. Units are layout units (print_size.hpp): the
+// smallest text is 12 of them, whatever size it is printed at.
 //
 // Every text and every area of data drawn is remembered with its box, so
 // that a layout can be checked for overlaps and a test can find where a
@@ -37,11 +37,11 @@ struct Box {
 enum class Weight { normal, bold };
 
 struct TextStyle {
-    double size;  // font size, px
+    double size;  // font size, units
     Weight weight = Weight::normal;
 };
 
-// The smallest text is 12 px: legible at the PNG's default size.
+// The smallest text is 12 units: the font size asked, when printed.
 inline constexpr TextStyle tick_style{12.0};
 inline constexpr TextStyle label_style{13.0};
 inline constexpr TextStyle caption_style{12.0};
@@ -68,7 +68,8 @@ enum class ItemKind {
 struct DrawnItem {
     ItemKind kind;
     Box box;
-    std::string text;  // empty for data
+    std::string text;        // empty for data
+    double text_size = 0.0;  // units; 0 for data
 };
 
 // Text measured as the canvas will draw it, for layouts made before drawing.
@@ -119,7 +120,8 @@ public:
     void line(double x0, double y0, double x1, double y1, Rgb colour, double width);
     // From (x0, y0) to the tip at (x1, y1), with a filled head.
     void arrow(double x0, double y0, double x1, double y1, Rgb colour, double width);
-    // The hypocentre's five-pointed star: open, a black line on a white one.
+    // The hypocentre's five-pointed star: an outline, a black line on a
+    // white one, that leaves what lies beneath in view.
     void star(double cx, double cy, double radius);
     // A grey square crossed in black: a value that is not finite.
     void not_finite_mark(const Box& box);
@@ -139,5 +141,11 @@ void add_arrow_shaft(cairo_t* cr, double x0, double y0, double x1, double y1, do
 void add_arrow_head(cairo_t* cr, double x0, double y0, double x1, double y1, double width);
 
 inline constexpr Rgb not_finite_grey{189, 189, 189};
+
+// The star's outline: its white edge's width, and how far inside its points
+// the star's middle is clear (the radius of the circle within its inner
+// corners, as a share of its radius).
+inline constexpr double star_edge = 2.4;
+inline constexpr double star_clear_share = 0.45 * 0.809;  // cos 36 degrees
 
 }  // namespace rate::inspect

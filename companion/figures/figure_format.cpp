@@ -24,6 +24,12 @@ std::optional<FigureFormat> figure_format_for(std::string_view path) noexcept {
     return std::nullopt;
 }
 
+std::optional<AnimationFormat> animation_format_for(std::string_view path) noexcept {
+    if (ends_with_folded(path, ".gif")) return AnimationFormat::gif;
+    if (ends_with_folded(path, ".webp")) return AnimationFormat::webp;
+    return std::nullopt;
+}
+
 const char* extension_of(FigureFormat format) noexcept {
     switch (format) {
         case FigureFormat::svg:

@@ -16,4 +16,8 @@ std::optional<FigureFormat> figure_format_for(std::string_view path) noexcept;
 // "svg", "pdf", "png": the extension without its dot.
 const char* extension_of(FigureFormat format) noexcept;
 
+// An animation's format, chosen the same way: .gif or .webp.
+enum class AnimationFormat { gif, webp };
+std::optional<AnimationFormat> animation_format_for(std::string_view path) noexcept;
+
 }  // namespace rate::inspect

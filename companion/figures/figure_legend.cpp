@@ -44,9 +44,17 @@ std::string metres_text(double value) {
     return format("%g", value);
 }
 
-void plan_colour_key(ColourKey& key, const TextMeasure& measure) {
+void plan_colour_key(ColourKey& key, const TextMeasure& measure, double room) {
     const TextSize title = measure.measure(key.title, label_style);
     const double label_height = measure.measure("0", tick_style).height();
+    // What stands beside the bar: the labels' overhang, the pointed end, the
+    // legend arrow and its words ("10 m" at most in width, say).
+    double beside = 2 * measure.measure("0.00", tick_style).width + extension;
+    if (key.arrows) {
+        beside += arrow_gap + key.arrows->max_length + symbol_gap +
+                  measure.measure("0.00 m", tick_style).width;
+    }
+    const double bar_width = std::clamp(room - beside, shortest_colour_bar, colour_bar_width);
     key.ticks.clear();
     double top_tick = 0.0;
     if (!key.scale.empty) {
@@ -55,13 +63,12 @@ void plan_colour_key(ColourKey& key, const TextMeasure& measure) {
             key.ticks.clear();
             double widest = 0.0;
             for (double v : ticks_within(0.0, key.scale.top, step)) {
-                key.ticks.push_back({v / key.scale.top * colour_bar_width, tick_label(v, step)});
+                key.ticks.push_back({v / key.scale.top * bar_width, tick_label(v, step)});
                 top_tick = v;
                 widest =
                     std::max(widest, measure.measure(key.ticks.back().label, tick_style).width);
             }
-            if (step / key.scale.top * colour_bar_width >= widest + 12.0 || key.ticks.size() <= 2)
-                break;
+            if (step / key.scale.top * bar_width >= widest + 12.0 || key.ticks.size() <= 2) break;
             step = nice_step_at_least(step * 1.5);
         }
     }
@@ -69,7 +76,7 @@ void plan_colour_key(ColourKey& key, const TextMeasure& measure) {
         key.ticks.empty() ? 0.0 : measure.measure(key.ticks.front().label, tick_style).width / 2;
     const double last =
         key.ticks.empty() ? 0.0 : measure.measure(key.ticks.back().label, tick_style).width / 2;
-    key.bar = {first, title.height() + 4.0, colour_bar_width, colour_bar_height};
+    key.bar = {first, title.height() + 4.0, bar_width, colour_bar_height};
     double right = std::max(title.width, key.bar.right() + last);
     right = std::max(right, key.bar.right() + (key.scale.above > 0 ? extension : 0.0));
     if (key.arrows && !key.scale.empty) {
@@ -134,13 +141,26 @@ LegendEntry colour_key_entry(const ColourKey& key) {
             [key](Canvas& canvas, double x, double y) { draw_colour_key(canvas, key, x, y); }};
 }
 
-LegendEntry hypocentre_entry(const TextMeasure& measure) {
-    const TextSize text = measure.measure("hypocentre", label_style);
+LegendEntry hypocentre_entry(const TextMeasure& measure, const std::string& words) {
+    const TextSize text = measure.measure(words, label_style);
     constexpr double radius = 7.0;
     return {2 * radius + symbol_gap + text.width, text.height(),
-            [text](Canvas& canvas, double x, double y) {
+            [text, words](Canvas& canvas, double x, double y) {
                 canvas.star(x + radius, y + text.height() / 2, radius);
-                canvas.text("hypocentre", label_style, x + 2 * radius + symbol_gap, y, Align::start,
+                canvas.text(words, label_style, x + 2 * radius + symbol_gap, y, Align::start,
+                            Align::start);
+            }};
+}
+
+LegendEntry line_entry(const TextMeasure& measure, const std::string& words, Rgb colour,
+                       double width) {
+    const TextSize text = measure.measure(words, label_style);
+    constexpr double length = 24.0;
+    return {length + symbol_gap + text.width, text.height(),
+            [text, words, colour, width](Canvas& canvas, double x, double y) {
+                const double ly = y + text.height() / 2;
+                canvas.line(x, ly, x + length, ly, colour, width);
+                canvas.text(words, label_style, x + length + symbol_gap, y, Align::start,
                             Align::start);
             }};
 }
@@ -223,8 +243,30 @@ void draw_legend(Canvas& canvas, const LegendPlan& plan, double x, double y) {
 }
 
 Box bar_on_page(const ColourKey& key, const Box& entry, double x, double y) {
-    return {x + entry.x + key.bar.x, y + entry.y + key.bar.y, colour_bar_width, colour_bar_height};
+    return {x + entry.x + key.bar.x, y + entry.y + key.bar.y, key.bar.w, key.bar.h};
 }
+
+namespace {
+
+// `word` in pieces no wider than `width`, cut between UTF-8 characters.
+std::vector<std::string> cut_word(const std::string& word, TextStyle style, double width,
+                                  const TextMeasure& measure) {
+    std::vector<std::string> pieces(1);
+    for (std::size_t i = 0; i < word.size();) {
+        std::size_t next = i + 1;
+        while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80)
+            ++next;
+        const std::string character = word.substr(i, next - i);
+        if (!pieces.back().empty() &&
+            measure.measure(pieces.back() + character, style).width > width)
+            pieces.emplace_back();
+        pieces.back() += character;
+        i = next;
+    }
+    return pieces;
+}
+
+}  // namespace
 
 std::vector<std::string> wrap_text(const std::string& text, TextStyle style, double width,
                                    const TextMeasure& measure) {
@@ -236,11 +278,15 @@ std::vector<std::string> wrap_text(const std::string& text, TextStyle style, dou
         if (end == std::string::npos) end = text.size();
         const std::string word = text.substr(start, end - start);
         const std::string longer = line.empty() ? word : line + " " + word;
-        if (!line.empty() && measure.measure(longer, style).width > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
+        if (measure.measure(longer, style).width <= width) {
             line = longer;
+        } else {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+            std::vector<std::string> pieces = cut_word(word, style, width, measure);
+            for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+                lines.push_back(pieces[i]);
+            line = pieces.back();
         }
         start = end + 1;
     }
@@ -260,13 +306,21 @@ double lines_height(std::size_t count, TextStyle style, const TextMeasure& measu
     return static_cast<double>(count) * measure.measure("0", style).height();
 }
 
-double page_width(double drawing, const std::string& heading,
-                  const std::vector<LegendEntry>& entries, const TextMeasure& measure) {
-    double width =
-        std::max(drawing, 2 * page_margin + measure.measure(heading, heading_style).width);
-    for (const LegendEntry& e : entries)
-        width = std::max(width, 2 * page_margin + e.width);
-    return std::ceil(width);
+Heading plan_heading(const std::string& text, double page_width, const TextMeasure& measure) {
+    Heading heading;
+    if (text.empty()) return heading;
+    heading.lines = wrap_text(text, heading_style, page_width - 2 * page_margin, measure);
+    heading.bottom =
+        page_margin + lines_height(heading.lines.size(), heading_style, measure) + part_gap;
+    return heading;
+}
+
+void draw_heading(Canvas& canvas, const Heading& heading) {
+    draw_lines(canvas, heading.lines, heading_style, page_margin, page_margin);
+}
+
+std::string heading_text(const std::string& title, const std::string& what) {
+    return title.empty() ? std::string() : title + ": " + what;
 }
 
 LegendAndCaption plan_legend_and_caption(std::vector<LegendEntry> entries,

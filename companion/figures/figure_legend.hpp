@@ -23,7 +23,8 @@ struct ColourKey {
     ColourScale scale;
     std::optional<ArrowScale> arrows;
 
-    // Filled in by plan_colour_key.
+    // Filled in by plan_colour_key: the bar as long as the room allows, up to
+    // colour_bar_width.
     double width = 0.0;
     double height = 0.0;
     Box bar;  // relative to the key's top left corner
@@ -32,9 +33,10 @@ struct ColourKey {
 };
 
 inline constexpr double colour_bar_width = 200.0;
+inline constexpr double shortest_colour_bar = 60.0;
 inline constexpr double colour_bar_height = 12.0;
 
-void plan_colour_key(ColourKey& key, const TextMeasure& measure);
+void plan_colour_key(ColourKey& key, const TextMeasure& measure, double room);
 void draw_colour_key(Canvas& canvas, const ColourKey& key, double x, double y);
 
 struct LegendEntry {
@@ -44,7 +46,10 @@ struct LegendEntry {
 };
 
 LegendEntry colour_key_entry(const ColourKey& key);
-LegendEntry hypocentre_entry(const TextMeasure& measure);
+LegendEntry hypocentre_entry(const TextMeasure& measure, const std::string& words = "hypocentre");
+// A line of `colour` and `width` beside its words.
+LegendEntry line_entry(const TextMeasure& measure, const std::string& words, Rgb colour,
+                       double width);
 LegendEntry not_finite_entry(const TextMeasure& measure);
 LegendEntry onset_contour_entry(const TextMeasure& measure, double step_s);
 // The directions on the map: along strike (with the azimuth when known) and up dip.
@@ -66,7 +71,8 @@ void draw_legend(Canvas& canvas, const LegendPlan& plan, double x, double y);
 // legend whose corner is at (x, y).
 Box bar_on_page(const ColourKey& key, const Box& entry, double x, double y);
 
-// Words set in lines no wider than `width`.
+// Words set in lines no wider than `width`; a word wider than a line is cut
+// between its characters.
 std::vector<std::string> wrap_text(const std::string& text, TextStyle style, double width,
                                    const TextMeasure& measure);
 
@@ -86,10 +92,16 @@ double draw_lines(Canvas& canvas, const std::vector<std::string>& lines, TextSty
                   double y);
 double lines_height(std::size_t count, TextStyle style, const TextMeasure& measure);
 
-// A page's width in whole units: `drawing` (the drawing's right edge and the
-// margin), widened for the heading and for each legend entry within the margins.
-double page_width(double drawing, const std::string& heading,
-                  const std::vector<LegendEntry>& entries, const TextMeasure& measure);
+// The heading atop the page, in lines as wide as the page allows; none for an
+// empty title.
+struct Heading {
+    std::vector<std::string> lines;
+    double bottom = page_margin;  // where what follows it may start
+};
+Heading plan_heading(const std::string& text, double page_width, const TextMeasure& measure);
+void draw_heading(Canvas& canvas, const Heading& heading);
+// "rateA: final slip"; "" when the title is "".
+std::string heading_text(const std::string& title, const std::string& what);
 
 // The foot of a map picture: the legend, then the caption, both at the
 // left margin and as wide as the page allows.

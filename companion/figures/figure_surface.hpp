@@ -1,10 +1,13 @@
 #pragma once
 // One drawing, three formats: the output's extension chooses a cairo
-// surface (SVG, PDF or PNG) and the bytes go to a writer as cairo makes
-// them, so the caller decides where they land (a temporary file to rename,
-// standard output, memory).
+// surface (SVG, PDF or PNG) and the file goes to a writer, so the caller
+// decides where it lands (a temporary file to rename, standard output,
+// memory). The drawing is made in layout units and printed at `unit_pt`
+// points a unit: a PDF's page and an SVG's size are in points, a PNG has
+// unit_pt * dpi / 72 pixels a unit and says its dpi in a pHYs chunk.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <rate/byte_sink.hpp>
@@ -14,20 +17,24 @@
 
 #include "figures/figure_canvas.hpp"
 #include "figures/figure_format.hpp"
+#include "figures/print_size.hpp"
 #include "model/outcome.hpp"
 
 namespace rate::inspect {
 
-// The page, in the canvas's units.
+// The page, in layout units.
 struct Page {
     double width;
     double height;
 };
 
 struct RenderOptions {
-    double png_scale = 1.0;  // PNG pixels per unit
-    std::string title;       // the PDF's title
+    double unit_pt = 0.75;  // points a unit
+    int dpi = 300;          // PNG pixels an inch
+    std::string title;      // the PDF's title
 };
+
+RenderOptions render_options(const PrintSize& print, std::string title);
 
 struct RenderResult {
     Outcome outcome = Outcome::done();  // failed with cairo's word for what went wrong
@@ -37,5 +44,23 @@ struct RenderResult {
 // Paints the page white, runs `draw` on it and hands the file to `sink`.
 RenderResult render_figure(FigureFormat format, Page page, const std::function<void(Canvas&)>& draw,
                            ByteSink& sink, const RenderOptions& options = {});
+
+// The page drawn as pixels, 0x00RRGGBB in native order, row after row: the
+// frames of an animation. Empty when the page is too large (png_size_problem).
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+};
+Pixels render_pixels(Page page, const std::function<void(Canvas&)>& draw,
+                     const RenderOptions& options);
+
+// A PNG file with a pHYs chunk of `dpi` after its header: what says its
+// printed size. `png` must hold none already.
+std::string with_resolution(std::string_view png, int dpi);
+
+// An SVG whose embedded images (maps of cells) are shown with sharp pixels:
+// cairo does not say so, and browsers would blur the cells into each other.
+std::string with_sharp_images(std::string_view svg);
 
 }  // namespace rate::inspect

@@ -8,27 +8,61 @@ namespace rate::inspect {
 
 namespace {
 
-Outcome draw(Picture picture, const KinematicModel& model, const PictureFault& fault,
-             const PictureChoices& choices, FigureFormat format, ByteSink& sink) {
+// The layout's refusal, or the PNG's when it would be too large.
+template <class Layout>
+Outcome of_layout(const Layout& layout, const PrintSize& print, FigureFormat format) {
+    if (layout.refusal) return Outcome::failed(*layout.refusal);
+    if (format == FigureFormat::png) {
+        if (auto problem = png_size_problem(print, layout.page.width, layout.page.height))
+            return Outcome::failed(*problem);
+    }
+    return Outcome::done();
+}
+
+Outcome check(Picture picture, const KinematicModel& model, const PictureFault& fault,
+              const PictureChoices& choices, const PictureStyle& style, FigureFormat format) {
+    const PrintSize print = print_size(style);
     switch (picture) {
         case Picture::snapshots:
-            return write_snapshots_figure(
-                snapshots_input(model, fault, choices.windows, choices.window_max_m,
-                                choices.final_max_m),
-                format, sink);
+            return of_layout(snapshots_layout(snapshots_input(model, fault, choices, style)), print,
+                             format);
         case Picture::final_slip:
-            return write_final_slip_figure(final_slip_input(model, fault, choices.final_max_m),
-                                           format, sink);
+            return of_layout(
+                final_slip_layout(final_slip_input(model, fault, choices.final_max_m, style)),
+                print, format);
         case Picture::moment_rate:
-            return write_moment_rate_figure(moment_rate_input(model, fault), format, sink);
+            return of_layout(moment_rate_layout(moment_rate_input(model, fault, style)), print,
+                             format);
     }
     return Outcome::failed("no such picture");
 }
 
+Outcome draw(Picture picture, const KinematicModel& model, const PictureFault& fault,
+             const PictureChoices& choices, const PictureStyle& style, FigureFormat format,
+             ByteSink& sink) {
+    switch (picture) {
+        case Picture::snapshots:
+            return write_snapshots_figure(snapshots_input(model, fault, choices, style), format,
+                                          sink);
+        case Picture::final_slip:
+            return write_final_slip_figure(
+                final_slip_input(model, fault, choices.final_max_m, style), format, sink);
+        case Picture::moment_rate:
+            return write_moment_rate_figure(moment_rate_input(model, fault, style), format, sink);
+    }
+    return Outcome::failed("no such picture");
+}
+
+Outcome animate(const KinematicModel& model, const PictureFault& fault,
+                const PictureChoices& choices, const PictureStyle& style, AnimationFormat format,
+                ByteSink& sink) {
+    return write_rupture_animation(animation_input(model, fault, choices, style), format, sink);
+}
+
 Outcome draw_comparison(ComparePicture picture, const KinematicModel& a, const PictureFault& fa,
-                        const KinematicModel& b, const PictureFault& fb, FigureFormat format,
-                        ByteSink& sink) {
-    const CompareInput input = compare_input(a, fa, b, fb);
+                        const KinematicModel& b, const PictureFault& fb, const PictureStyle& style,
+                        FigureFormat format, ByteSink& sink) {
+    const CompareInput input = compare_input(a, fa, b, fb, style);
     switch (picture) {
         case ComparePicture::moment_rate:
             return write_compare_moment_rate(input, format, sink);
@@ -42,7 +76,7 @@ void release() {
     release_font_caches();
 }
 
-constexpr FiguresModule module{draw, draw_comparison, release};
+constexpr FiguresModule module{check, draw, animate, draw_comparison, release};
 
 }  // namespace
 

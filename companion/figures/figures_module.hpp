@@ -11,6 +11,7 @@
 #include <rate/byte_sink.hpp>
 
 #include "figures/figure_format.hpp"
+#include "figures/picture_style.hpp"
 #include "figures/window_selection.hpp"
 #include "model/fault_geometry.hpp"
 #include "model/kinematic_model.hpp"
@@ -42,11 +43,24 @@ struct PictureChoices {
 enum class ComparePicture { moment_rate, final_slip };
 
 struct FiguresModule {
+    // Why the picture cannot be drawn at the size asked (a map whose cells
+    // would be too small to print, a PNG too large), before any output is
+    // opened; done when it can.
+    Outcome (*check)(Picture picture, const KinematicModel& model, const PictureFault& fault,
+                     const PictureChoices& choices, const PictureStyle& style, FigureFormat format);
     Outcome (*draw)(Picture picture, const KinematicModel& model, const PictureFault& fault,
-                    const PictureChoices& choices, FigureFormat format, ByteSink& sink);
+                    const PictureChoices& choices, const PictureStyle& style, FigureFormat format,
+                    ByteSink& sink);
+    // The chosen windows (every one from the first that slips to the last,
+    // without a choice) as an animation, a frame a window.
+    Outcome (*animate)(const KinematicModel& model, const PictureFault& fault,
+                       const PictureChoices& choices, const PictureStyle& style,
+                       AnimationFormat format, ByteSink& sink);
+    // compare's two pictures of two models.
     Outcome (*draw_comparison)(ComparePicture picture, const KinematicModel& a,
                                const PictureFault& fault_a, const KinematicModel& b,
-                               const PictureFault& fault_b, FigureFormat format, ByteSink& sink);
+                               const PictureFault& fault_b, const PictureStyle& style,
+                               FigureFormat format, ByteSink& sink);
     // Frees what the font library holds, so that a leak checker sees none.
     void (*release_font_caches)();
 };

@@ -12,15 +12,17 @@ namespace rate::inspect {
 
 namespace {
 
-constexpr double map_target = 640.0;
-constexpr double arrow_spacing = 22.0;  // px between arrows at least
+constexpr double arrow_spacing = 22.0;  // units between arrows at least
 constexpr int contour_count = 6;        // about as many lines as this
+constexpr double star_radius = 7.0;
 
 std::string heading_of(const FinalSlipInput& input) {
-    return input.title + ": final slip";
+    return heading_text(input.title, input.what);
 }
 
-std::string caption_of(const FinalSlipInput& input, const FinalSlipLayout& layout) {
+std::string caption_of(const FinalSlipInput& input, const FinalSlipLayout& layout,
+                       Stretch stretched) {
+    if (input.caption) return *input.caption;
     std::string text =
         "Final slip of every subfault. Arrows show the final rake, their length "
         "the slip";
@@ -29,6 +31,7 @@ std::string caption_of(const FinalSlipInput& input, const FinalSlipLayout& layou
                layout.key.arrows->block);
     }
     append(text, "; none below %g %% of the scale's top.", arrow_share * 100);
+    text += stretch_note(stretched, "the map is");
     if (layout.contour_step_s > 0.0) {
         append(text,
                " Contours every %s s: the time at which a subfault first reaches %g %% of its "
@@ -93,11 +96,12 @@ void draw_contour_lines(Canvas& canvas, const MapFrame& f, const ContourLines& l
 }
 
 // One label per line, on a piece of it where the label fits inside the
-// map and clear of the other labels.
+// map and clear of the other labels and of the hypocentre's star, whatever
+// the cells' size: the pieces are tried from the middle of the line out.
 void draw_contour_labels(Canvas& canvas, const MapFrame& f, const ContourLines& lines,
-                         const std::vector<double>& levels) {
+                         const std::vector<double>& levels, std::optional<Box> star) {
     std::vector<Box> placed;
-    if (f.cell_w < 10) return;  // too small a map for labels on it
+    if (star) placed.push_back(*star);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string label = seconds_text(levels[i]) + " s";
         const TextSize size = canvas.measure(label, tick_style);
@@ -127,53 +131,77 @@ void draw_contour_labels(Canvas& canvas, const MapFrame& f, const ContourLines& 
 FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
     const TextMeasure measure;
     FinalSlipLayout layout;
+    const PrintSize& print = input.print;
     const GridShape shape = input.final_slip.slip.shape;
-    const CellSize cell = cell_size_for(shape, input.geometry, map_target, 4, 40);
-    layout.frame = {shape, 0.0, 0.0, cell.w, cell.h};
-    layout.axes = map_axes(layout.frame, input.geometry, measure);
-    const MapAxes& axes = layout.axes;
+    layout.heading = plan_heading(heading_of(input), print.width, measure);
 
     const double title_height = measure.measure("0", label_style).height();
     const double axis_title = title_height + 6.0;
-    const double heading_height = measure.measure("0", heading_style).height();
-    // Whole pixels: cells on fractional edges would show seams between them.
-    layout.frame.x = std::ceil(page_margin + axis_title + left_band(axes));
-    layout.frame.y = std::ceil(page_margin + heading_height + part_gap + title_height / 2);
-    const double right = right_band(axes) + (axes.depth.empty() ? 0.0 : axis_title);
-
+    const double room_across = print.width - 2 * page_margin;
     const SubfaultField* maps[] = {&input.final_slip.slip};
-    layout.key.title = "final slip (m)";
+    layout.key.title = input.what + " (m)";
     layout.key.scale = colour_scale(maps, input.max_m);
-    layout.key.arrows = arrow_scale_for(layout.frame, layout.key.scale.top, arrow_spacing);
-    plan_colour_key(layout.key, measure);
     if (input.onset_s)
         layout.contour_levels = contour_levels_of(*input.onset_s, layout.contour_step_s);
 
-    std::vector<LegendEntry> entries;
-    entries.push_back(colour_key_entry(layout.key));
-    if (layout.contour_step_s > 0.0)
-        entries.push_back(onset_contour_entry(measure, layout.contour_step_s));
-    if (input.hypocentre) entries.push_back(hypocentre_entry(measure));
-    if (layout.key.scale.not_finite > 0) entries.push_back(not_finite_entry(measure));
-    entries.push_back(orientation_entry(measure, input.geometry));
+    auto plan_foot = [&](Stretch stretched, double y) {
+        layout.key.arrows = arrow_scale_for(layout.frame, layout.key.scale.top, arrow_spacing);
+        plan_colour_key(layout.key, measure, room_across);
+        std::vector<LegendEntry> entries;
+        entries.push_back(colour_key_entry(layout.key));
+        if (layout.contour_step_s > 0.0)
+            entries.push_back(onset_contour_entry(measure, layout.contour_step_s));
+        if (input.hypocentre) entries.push_back(hypocentre_entry(measure));
+        if (layout.key.scale.not_finite > 0) entries.push_back(not_finite_entry(measure));
+        entries.push_back(orientation_entry(measure, input.geometry));
+        layout.foot = plan_legend_and_caption(
+            std::move(entries), caption_of(input, layout, stretched), y, print.width, measure);
+    };
 
-    const double width = page_width(layout.frame.box().right() + right + page_margin,
-                                    heading_of(input), entries, measure);
+    // The bands beside the map depend on its ticks, and they on its size:
+    // fitted once with a first guess, then with that fit's bands.
+    layout.frame = {shape, 0.0, 0.0, 1.0, 1.0};
+    CellSize cell = fit_cells(shape, input.geometry, room_across, print.max_height / 2, 0.0);
+    for (int pass = 0; pass < 2; ++pass) {
+        layout.frame.cell_w = cell.w;
+        layout.frame.cell_h = cell.h;
+        layout.axes = map_axes(layout.frame, input.geometry, measure);
+        plan_foot(cell.stretched, 0.0);
+        const MapAxes& axes = layout.axes;
+        const double left = page_margin + axis_title + left_band(axes);
+        const double right = right_band(axes) + (axes.depth.empty() ? 0.0 : axis_title) +
+                             page_margin + 6.0;  // the last along label's overhang
+        const double top = layout.heading.bottom + title_height / 2;
+        const double below = bottom_band(axes) + 2.0 + title_height + part_gap +
+                             layout.foot.legend.height + part_gap +
+                             lines_height(layout.foot.caption.size(), caption_style, measure) +
+                             page_margin;
+        const double height = print.max_height - top - below;
+        cell = fit_cells(shape, input.geometry, print.width - left - right,
+                         height > 0.0 ? height : print.max_height / 2, 1.6 * title_height);
+        layout.frame.x = std::ceil(left);
+        layout.frame.y = std::ceil(top);
+    }
+    layout.frame.cell_w = cell.w;
+    layout.frame.cell_h = cell.h;
+    layout.axes = map_axes(layout.frame, input.geometry, measure);
+    const MapAxes& axes = layout.axes;
 
     const double down_title = measure.measure(axes.down_title, label_style).width;
     double y = layout.frame.y + std::max(layout.frame.height() + bottom_band(axes), down_title);
     layout.along_title_y = y + 2.0;
     y += 2.0 + title_height + part_gap;
-    layout.foot =
-        plan_legend_and_caption(std::move(entries), caption_of(input, layout), y, width, measure);
+    plan_foot(cell.stretched, y);
     layout.bar = bar_on_page(layout.key, layout.foot.legend.boxes.front(), page_margin, y);
-    layout.page = {width, std::ceil(layout.foot.bottom + page_margin)};
+    layout.star_radius = star_radius;
+    layout.page = {print.width, layout.foot.bottom + page_margin};
+    layout.refusal = page_width_problem(print);
+    if (!layout.refusal) layout.refusal = cell_size_problem(shape, cell, print.unit_pt);
     return layout;
 }
 
 void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSlipLayout& layout) {
-    canvas.text(heading_of(input), heading_style, page_margin, page_margin, Align::start,
-                Align::start);
+    draw_heading(canvas, layout.heading);
     const MapFrame& f = layout.frame;
     draw_slip_cells(canvas, f, input.final_slip.slip, layout.key.scale.top);
     ContourLines lines;
@@ -183,7 +211,13 @@ void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSli
     }
     draw_contour_lines(canvas, f, lines);
     if (!layout.key.scale.empty) draw_rake_arrows(canvas, f, input.final_slip, *layout.key.arrows);
-    draw_contour_labels(canvas, f, lines, layout.contour_levels);
+    std::optional<Box> star;
+    if (input.hypocentre) {
+        const Box c = f.cell(input.hypocentre->l, input.hypocentre->w);
+        const double r = star_radius_for(c.w, c.h, layout.star_radius);
+        star = Box{c.x + c.w / 2 - r, c.y + c.h / 2 - r, 2 * r, 2 * r};
+    }
+    draw_contour_labels(canvas, f, lines, layout.contour_levels, star);
     if (input.hypocentre) draw_hypocentre(canvas, f, *input.hypocentre, layout.star_radius);
     draw_map_axes(canvas, f, layout.axes, AxisSides{});
 
@@ -196,11 +230,12 @@ void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSli
 }
 
 Outcome write_final_slip_figure(const FinalSlipInput& input, FigureFormat format, ByteSink& sink,
-                                double png_scale, std::vector<DrawnItem>* items) {
+                                std::vector<DrawnItem>* items) {
     const FinalSlipLayout layout = final_slip_layout(input);
+    if (layout.refusal) return Outcome::failed(*layout.refusal);
     RenderResult result = render_figure(
         format, layout.page, [&](Canvas& canvas) { draw_final_slip(canvas, input, layout); }, sink,
-        {png_scale, heading_of(input)});
+        render_options(input.print, heading_of(input)));
     if (items != nullptr) *items = std::move(result.items);
     return result.outcome;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The final-slip picture: one map of the final slip with its rake arrows,
 // the rupture-onset contours when the onset is known (it needs the sample
-// interval), the hypocentre, axes, a legend and a caption.
+// interval), each labelled with its time wherever a label fits on it, the
+// hypocentre, axes, a legend and a caption. The map is as large as the
+// page's width and height allow.
 
 #include <optional>
 #include <string>
@@ -22,10 +24,16 @@ struct FinalSlipInput {
     std::optional<FaultGeometry> geometry;
     std::optional<SubfaultIndex> hypocentre;
     std::optional<double> max_m;  // top of the colour scale
+    PrintSize print;
+    // What the map shows, in the heading and the colour bar's title, and a
+    // caption in place of the final slip's: the frames of an animation.
+    std::string what = "final slip";
+    std::optional<std::string> caption;
 };
 
 struct FinalSlipLayout {
     Page page{0.0, 0.0};
+    Heading heading;
     MapFrame frame;
     MapAxes axes;
     double star_radius = 9.0;  // of the hypocentre
@@ -35,17 +43,18 @@ struct FinalSlipLayout {
     double contour_step_s = 0.0;         // 0 without contours
     std::vector<double> contour_levels;  // s
     LegendAndCaption foot;
+    std::optional<std::string> refusal;  // why the picture cannot be drawn
 };
 
 FinalSlipLayout final_slip_layout(const FinalSlipInput& input);
 void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSlipLayout& layout);
 
 // `items`, when given, receives what the drawing placed (for tests of the
-// layout as drawn).
+// layout as drawn). A layout's refusal is the outcome, before any byte.
 Outcome write_final_slip_figure(const FinalSlipInput& input, FigureFormat format, ByteSink& sink,
-                                double png_scale = 1.0, std::vector<DrawnItem>* items = nullptr);
+                                std::vector<DrawnItem>* items = nullptr);
 
-// Contour lines are white on a dark edge, `contour_width` px across their white.
+// Contour lines are white on a dark edge, `contour_width` units across their white.
 inline constexpr double contour_width = 2.0;
 
 }  // namespace rate::inspect

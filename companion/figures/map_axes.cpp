@@ -10,7 +10,7 @@ namespace rate::inspect {
 
 namespace {
 
-constexpr double horizontal_spacing = 12.0;  // between neighbouring labels, px
+constexpr double horizontal_spacing = 12.0;  // between neighbouring labels, units
 constexpr double vertical_spacing = 4.0;
 
 double widest(const std::vector<AxisTick>& ticks, const TextMeasure& measure) {
@@ -22,14 +22,15 @@ double widest(const std::vector<AxisTick>& ticks, const TextMeasure& measure) {
 
 // Row or column numbers at their cells' centres, every `step`, with 1 as
 // well where it leaves room.
-std::vector<AxisTick> index_ticks(std::int32_t count, int cell, bool horizontal,
+std::vector<AxisTick> index_ticks(std::int32_t count, double cell, bool horizontal,
                                   const TextMeasure& measure) {
     const double label_height = measure.measure("0", tick_style).height();
     const double text =
         horizontal ? measure.measure(std::to_string(count), tick_style).width : label_height;
     const double room = text + (horizontal ? horizontal_spacing : vertical_spacing);
-    const auto step =
-        static_cast<std::int32_t>(std::max(1.0, nice_step_at_least(std::max(room / cell, 1.0))));
+    // At most the count: the step stays a checked int32.
+    const auto step = static_cast<std::int32_t>(std::clamp(
+        nice_step_at_least(std::max(room / cell, 1.0)), 1.0, static_cast<double>(count)));
     std::vector<AxisTick> ticks;
     if (step > 1 && (step - 1) * cell >= room) ticks.push_back({0.5 * cell, "1"});
     for (std::int32_t i = step; i <= count; i += step) {
@@ -52,14 +53,15 @@ std::vector<AxisTick> spaced_ticks(double lo, double hi, double px_per_unit, boo
                                    double vertical_spacing, const TextMeasure& measure,
                                    double& step) {
     const double label_height = measure.measure("0", tick_style).height();
-    for (;;) {
+    // Each round widens the step by half; a hundred rounds cover any range.
+    for (int round = 0;; ++round) {
         std::vector<AxisTick> ticks;
         for (double v : ticks_within(lo, hi, step)) {
             ticks.push_back({(v - lo) * px_per_unit, tick_label(v, step)});
         }
         const double text = horizontal ? widest(ticks, measure) : label_height;
         const double room = text + (horizontal ? horizontal_spacing : vertical_spacing);
-        if (step * px_per_unit >= room || ticks.size() <= 2) return ticks;
+        if (step * px_per_unit >= room || ticks.size() <= 2 || round == 100) return ticks;
         step = nice_step_at_least(step * 1.5);
     }
 }

@@ -16,7 +16,7 @@
 namespace rate::inspect {
 
 struct AxisTick {
-    double at;  // px from the map's left (along) or top (down, depth) edge
+    double at;  // units from the map's left (along) or top (down, depth) edge
     std::string label;
 };
 
@@ -36,8 +36,8 @@ inline constexpr double tick_length = 4.0;
 inline constexpr double tick_gap = 3.0;  // between a tick and its label
 
 // Ticks from `lo` to `hi` at `px_per_unit`, `at` counted from `lo`: every
-// `step`, or a rounder step where their labels would come closer than 12 px
-// side by side or `vertical_spacing` px one above another. `step` ends as
+// `step`, or a rounder step where their labels would come closer than 12 units
+// side by side or `vertical_spacing` units one above another. `step` ends as
 // the step used.
 std::vector<AxisTick> spaced_ticks(double lo, double hi, double px_per_unit, bool horizontal,
                                    double vertical_spacing, const TextMeasure& measure,

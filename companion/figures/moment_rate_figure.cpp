@@ -10,11 +10,11 @@ namespace rate::inspect {
 
 namespace {
 
-constexpr double plot_width = 640.0;
-constexpr double plot_height = 300.0;
+constexpr double plot_aspect = 0.45;  // height over width
 
 std::string heading_of(const MomentRateInput& input) {
-    return input.title + (input.moment ? ": moment-rate function" : ": sum of slip per window");
+    return heading_text(input.title,
+                        input.moment ? "moment-rate function" : "sum of slip per window");
 }
 
 struct Peak {
@@ -85,9 +85,11 @@ std::vector<CurvePoint> moment_rate_curve(const MomentRateInput& input, int expo
         const MomentSeries& m = *input.moment;
         const double unit = std::pow(10.0, exponent);
         const std::size_t n = std::min(m.time_s.size(), m.moment_rate_nm_s.size());
+        points.push_back({input.start_time_s, 0.0});
         for (std::size_t i = 0; i < n; ++i)
             points.push_back({m.time_s[i], m.moment_rate_nm_s[i] / unit});
     } else {
+        points.push_back({0.0, 0.0});
         for (std::size_t i = 0; i < input.slip_sum_m.size(); ++i) {
             points.push_back({static_cast<double>(i + 1), input.slip_sum_m[i]});
         }
@@ -98,6 +100,8 @@ std::vector<CurvePoint> moment_rate_curve(const MomentRateInput& input, int expo
 MomentRateLayout moment_rate_layout(const MomentRateInput& input) {
     const TextMeasure measure;
     MomentRateLayout layout;
+    const PrintSize& print = input.print;
+    layout.heading = plan_heading(heading_of(input), print.width, measure);
     // Unscaled (N m/s, or m of slip): the caption speaks in these, and the
     // axis takes its unit from their peak.
     const std::vector<CurvePoint> unscaled = moment_rate_curve(input, 0);
@@ -117,6 +121,18 @@ MomentRateLayout moment_rate_layout(const MomentRateInput& input) {
     }
     if (!(x_max > 0.0)) x_max = 1.0;
     if (!(y_max > y_min)) y_max = y_min + 1.0;
+
+    // The plot as wide as the page allows beside the y labels (measured on
+    // the values' ends, a guess that the ticks then keep) and the last x
+    // label's overhang.
+    const double label_height = measure.measure("0", label_style).height();
+    const double guess = std::max(measure.measure(tick_label(y_max, y_max / 8), tick_style).width,
+                                  measure.measure(tick_label(y_min, y_max / 8), tick_style).width);
+    const double plot_width = std::max(
+        print.width - 2 * page_margin - label_height - 6.0 - guess - tick_length - tick_gap - 12.0,
+        40.0);
+    const double plot_height =
+        std::min(plot_width * plot_aspect, std::max(print.max_height / 2, 40.0));
 
     // Axes end on a tick.
     double step = 0.0;
@@ -145,36 +161,36 @@ MomentRateLayout moment_rate_layout(const MomentRateInput& input) {
         layout.y_title = "sum of slip (m)";
     }
 
-    const double label_height = measure.measure("0", label_style).height();
-    const double heading_height = measure.measure("0", heading_style).height();
     const double left =
         page_margin + label_height + 6.0 + layout.y_label_width + tick_length + tick_gap;
-    const double top = page_margin + heading_height + part_gap + label_height / 2;
+    const double top = layout.heading.bottom + label_height / 2;
     const double title_length = measure.measure(layout.y_title, label_style).width;
-    layout.plot = {std::ceil(left), std::ceil(top), plot_width,
-                   std::max(plot_height, title_length)};
-    // A taller plot than planned keeps its ticks at their values.
+    // On whole units, so that the frame's lines are sharp at a pixel a unit.
+    layout.plot = {std::ceil(left), std::ceil(top),
+                   std::floor(std::min(plot_width, print.width - left - page_margin - 13.0)),
+                   std::ceil(std::max(plot_height, title_length))};
+    // A plot taller or narrower than planned keeps its ticks at their values.
     for (AxisTick& t : layout.y_ticks)
         t.at *= layout.plot.h / plot_height;
+    for (AxisTick& t : layout.x_ticks)
+        t.at *= layout.plot.w / plot_width;
 
-    // 12 px for the last label's overhang.
-    const double width =
-        page_width(layout.plot.right() + page_margin + 12.0, heading_of(input), {}, measure);
+    const double width = print.width;
     double y = layout.plot.bottom() + tick_length + tick_gap + label_height + 2.0 + label_height +
                part_gap;
     layout.caption =
         wrap_text(caption_of(input, unscaled), caption_style, width - 2 * page_margin, measure);
     layout.caption_y = y;
     y += lines_height(layout.caption.size(), caption_style, measure);
-    layout.page = {width, std::ceil(y + page_margin)};
+    layout.page = {width, y + page_margin};
+    layout.refusal = page_width_problem(print);
     return layout;
 }
 
 void draw_moment_rate(Canvas& canvas, const MomentRateInput& input,
                       const MomentRateLayout& layout) {
     cairo_t* cr = canvas.cr();
-    canvas.text(heading_of(input), heading_style, page_margin, page_margin, Align::start,
-                Align::start);
+    draw_heading(canvas, layout.heading);
     const Box& plot = layout.plot;
     canvas.mark_data(plot);
     const std::vector<CurvePoint> points = moment_rate_curve(input, layout.exponent);
@@ -226,11 +242,12 @@ void draw_moment_rate(Canvas& canvas, const MomentRateInput& input,
 }
 
 Outcome write_moment_rate_figure(const MomentRateInput& input, FigureFormat format, ByteSink& sink,
-                                 double png_scale, std::vector<DrawnItem>* items) {
+                                 std::vector<DrawnItem>* items) {
     const MomentRateLayout layout = moment_rate_layout(input);
+    if (layout.refusal) return Outcome::failed(*layout.refusal);
     RenderResult result = render_figure(
         format, layout.page, [&](Canvas& canvas) { draw_moment_rate(canvas, input, layout); }, sink,
-        {png_scale, heading_of(input)});
+        render_options(input.print, heading_of(input)));
     if (items != nullptr) *items = std::move(result.items);
     return result.outcome;
 }

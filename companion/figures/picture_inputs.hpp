@@ -13,6 +13,7 @@
 #include "figures/figures_module.hpp"
 #include "figures/final_slip_figure.hpp"
 #include "figures/moment_rate_figure.hpp"
+#include "figures/rupture_animation.hpp"
 #include "figures/snapshots_figure.hpp"
 #include "figures/window_selection.hpp"
 #include "model/kinematic_model.hpp"
@@ -24,16 +25,24 @@ namespace rate::inspect {
 SlipRakeField window_field(const KinematicModel& model, const SlipDirections& directions,
                            std::int32_t window);
 
-// Without a choice of windows: from window 1 to the last in which anything
-// slips (or is not finite, which the picture marks).
+// Whether anything slips in each window (or is not finite, which the
+// pictures mark): [n - 1] for window n.
+std::vector<bool> windows_that_slip(const KinematicModel& model);
+
+// Without a choice of windows: from the first window in which anything
+// slips to the last (default_window_selection). Only the windows shown are
+// filled; the others stay empty.
 SnapshotsInput snapshots_input(const KinematicModel& model, const PictureFault& fault,
-                               std::optional<WindowSelection> selection,
-                               std::optional<double> window_max_m,
-                               std::optional<double> final_max_m);
+                               const PictureChoices& choices, const PictureStyle& style = {});
+// The frames of the rupture's animation: the windows chosen, or every one
+// from the first that slips to the last, all on one scale.
+AnimationInput animation_input(const KinematicModel& model, const PictureFault& fault,
+                               const PictureChoices& choices, const PictureStyle& style);
 FinalSlipInput final_slip_input(const KinematicModel& model, const PictureFault& fault,
-                                std::optional<double> max_m);
+                                std::optional<double> max_m, const PictureStyle& style = {});
 // The moment-rate function when the fault lends moment and interval, else the
 // sum of slip per window.
-MomentRateInput moment_rate_input(const KinematicModel& model, const PictureFault& fault);
+MomentRateInput moment_rate_input(const KinematicModel& model, const PictureFault& fault,
+                                  const PictureStyle& style = {});
 
 }  // namespace rate::inspect

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -36,9 +37,13 @@ ColourScale colour_scale(std::span<const SubfaultField* const> maps, std::option
 }
 
 ArrowScale arrow_scale_for(const MapFrame& frame, double top, double spacing) {
-    const int side = std::min(frame.cell_w, frame.cell_h);
-    const int block = std::max(1, static_cast<int>(std::ceil(spacing / side)));
-    return {top, 0.9 * block * side, block};
+    const double side = std::min(frame.cell_w, frame.cell_h);
+    // A block never spans more than the grid; the count is checked before
+    // it becomes an integer.
+    const double largest = std::max(frame.shape.nw, frame.shape.nl);
+    const double blocks = side > 0.0 ? std::min(std::ceil(spacing / side), largest) : largest;
+    const int block = std::max(1, static_cast<int>(blocks));
+    return {top, std::min(0.9 * block * side, longest_arrow), block};
 }
 
 double arrow_length(const ArrowScale& scale, double slip) noexcept {
@@ -47,44 +52,40 @@ double arrow_length(const ArrowScale& scale, double slip) noexcept {
 
 void draw_slip_cells(Canvas& canvas, const MapFrame& frame, const SubfaultField& slip, double top) {
     cairo_t* cr = canvas.cr();
-    // The zero colour as background; then one path per colour, holding runs
-    // of equal colour along a row, which keeps SVG and PDF files small.
-    canvas.fill(frame.box(), viridis(0));
-    std::array<std::vector<Box>, colour_levels> runs;
-    std::vector<Box> not_finite;
-    for (std::int32_t iw = 1; iw <= slip.shape.nw; ++iw) {
-        std::int32_t il = 1;
-        while (il <= slip.shape.nl) {
-            const double v = slip.at(il, iw);
-            if (!std::isfinite(v)) {
-                not_finite.push_back(frame.cell(il, iw));
-                ++il;
-                continue;
+    // One pixel a cell, scaled up with sharp edges: no seam between cells in
+    // any format, and a file that grows with the grid, not with its drawing.
+    const GridShape shape = slip.shape;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, shape.nl, shape.nw);
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        unsigned char* data = cairo_image_surface_get_data(image);
+        const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(image));
+        for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + (iw - 1) * stride);
+            for (std::int32_t il = 1; il <= shape.nl; ++il) {
+                const double v = slip.at(il, iw);
+                const Rgb c = std::isfinite(v) ? viridis(colour_level(v, top)) : not_finite_grey;
+                row[il - 1] = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
             }
-            const int level = colour_level(v, top);
-            std::int32_t end = il + 1;
-            while (end <= slip.shape.nl && std::isfinite(slip.at(end, iw)) &&
-                   colour_level(slip.at(end, iw), top) == level) {
-                ++end;
+        }
+        cairo_surface_mark_dirty(image);
+        cairo_save(cr);
+        cairo_translate(cr, frame.x, frame.y);
+        cairo_scale(cr, frame.cell_w, frame.cell_h);
+        cairo_set_source_surface(cr, image, 0.0, 0.0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0.0, 0.0, shape.nl, shape.nw);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    cairo_surface_destroy(image);
+    // Crossed where a cross can be seen; smaller cells are grey alone.
+    if (std::min(frame.cell_w, frame.cell_h) >= 4.0) {
+        for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
+            for (std::int32_t il = 1; il <= shape.nl; ++il) {
+                if (!std::isfinite(slip.at(il, iw))) canvas.not_finite_mark(frame.cell(il, iw));
             }
-            if (level > 0) {
-                Box run = frame.cell(il, iw);
-                run.w = (end - il) * frame.cell_w;
-                runs[static_cast<std::size_t>(level)].push_back(run);
-            }
-            il = end;
         }
     }
-    for (int level = 1; level < colour_levels; ++level) {
-        const std::vector<Box>& boxes = runs[static_cast<std::size_t>(level)];
-        if (boxes.empty()) continue;
-        for (const Box& b : boxes)
-            cairo_rectangle(cr, b.x, b.y, b.w, b.h);
-        set_colour(cr, viridis(level));
-        cairo_fill(cr);
-    }
-    for (const Box& b : not_finite)
-        canvas.not_finite_mark(b);
     canvas.mark_data(frame.box());
 }
 
@@ -137,7 +138,7 @@ void draw_hypocentre(Canvas& canvas, const MapFrame& frame, SubfaultIndex hypoce
         hypocentre.l > frame.shape.nl)
         return;
     const Box cell = frame.cell(hypocentre.l, hypocentre.w);
-    canvas.star(cell.x + cell.w / 2, cell.y + cell.h / 2, radius);
+    canvas.star(cell.x + cell.w / 2, cell.y + cell.h / 2, star_radius_for(cell.w, cell.h, radius));
 }
 
 }  // namespace rate::inspect

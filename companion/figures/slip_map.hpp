@@ -32,19 +32,27 @@ inline constexpr double arrow_share = 0.1;
 
 struct ArrowScale {
     double top;         // slip (m) drawn at full length, and beyond
-    double max_length;  // px
+    double max_length;  // units
     int block;          // subfaults per side averaged into one arrow
 };
 
-// Arrows every `block` subfaults, no longer than a block leaves room for.
+// No arrow is longer, however large the cells.
+inline constexpr double longest_arrow = 48.0;
+
+// Arrows every `block` subfaults, at least `spacing` units apart as
+// printed, no longer than a block leaves room for.
 ArrowScale arrow_scale_for(const MapFrame& frame, double top, double spacing);
 
-// The length (px) of an arrow for `slip` (m).
+// The length (units) of an arrow for `slip` (m).
 double arrow_length(const ArrowScale& scale, double slip) noexcept;
+
+// The cells, grey where a value is not finite (crossed where cells are
+// large enough to show it).
 
 void draw_slip_cells(Canvas& canvas, const MapFrame& frame, const SubfaultField& slip, double top);
 void draw_rake_arrows(Canvas& canvas, const MapFrame& frame, const SlipRakeField& map,
                       const ArrowScale& scale);
+// The star over the hypocentre's cell, `radius` or larger (star_radius_for).
 void draw_hypocentre(Canvas& canvas, const MapFrame& frame, SubfaultIndex hypocentre,
                      double radius);
 

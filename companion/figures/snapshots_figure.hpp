@@ -4,9 +4,11 @@
 // window, so it would flatten theirs); rake arrows scaled by slip; axes;
 // the hypocentre; a legend and a caption that counts what the scale hides.
 //
-// Panels run left to right, then down. The first column carries the
-// down-dip labels, every panel its along-strike labels, and the last panel
-// of each row its depth labels.
+// The page is as wide as asked. Panels run left to right, then down, in as
+// many columns as make them largest within the page's width and height
+// (print_size.hpp); their titles shorten where columns are narrow. The first
+// column carries the down-dip labels, every panel its along-strike labels,
+// and the last panel of each row its depth labels.
 
 #include <optional>
 #include <string>
@@ -24,7 +26,7 @@ namespace rate::inspect {
 
 // Every map has the final slip's shape.
 struct SnapshotsInput {
-    std::string title;                   // names the model in the heading
+    std::string title;                   // names the model in the heading; "" for none
     std::vector<SlipRakeField> windows;  // window 1 first
     SlipRakeField final_slip;            // final slip and final rake
     WindowSelection selection;           // windows beyond `windows` are left out
@@ -33,6 +35,7 @@ struct SnapshotsInput {
     std::optional<double> sample_interval_s;  // panel titles gain the window's time
     std::optional<double> window_max_m;       // top of the windows' scale
     std::optional<double> final_max_m;        // top of the final slip's scale
+    PrintSize print;
 };
 
 struct SnapshotPanel {
@@ -44,6 +47,8 @@ struct SnapshotPanel {
 
 struct SnapshotsLayout {
     Page page{0.0, 0.0};
+    Heading heading;
+    int columns = 1;
     std::vector<SnapshotPanel> panels;
     MapAxes axes;
     double star_radius = 0.0;  // of the hypocentre
@@ -53,14 +58,15 @@ struct SnapshotsLayout {
     Box window_bar;              // on the page
     Box final_bar;
     LegendAndCaption foot;
+    std::optional<std::string> refusal;  // why the picture cannot be drawn
 };
 
 SnapshotsLayout snapshots_layout(const SnapshotsInput& input);
 void draw_snapshots(Canvas& canvas, const SnapshotsInput& input, const SnapshotsLayout& layout);
 
 // `items`, when given, receives what the drawing placed (for tests of the
-// layout as drawn).
+// layout as drawn). A layout's refusal is the outcome, before any byte.
 Outcome write_snapshots_figure(const SnapshotsInput& input, FigureFormat format, ByteSink& sink,
-                               double png_scale = 1.0, std::vector<DrawnItem>* items = nullptr);
+                               std::vector<DrawnItem>* items = nullptr);
 
 }  // namespace rate::inspect

@@ -193,6 +193,40 @@ const Accepted accepted[] = {
               o.window_max_m = 2.5;
               o.final_max_m = 6.0;
           })},
+    // How a picture prints: a column's width, the text's size, a PNG's dpi, a title.
+    {"picture_for_a_single_column",
+     {"final-slip", "--column", "single", "--font-size", "7.5", "--dpi", "600", "--title",
+      "Tohoku"},
+     with(FinalSlipOptions{},
+          [](FinalSlipOptions& o) {
+              o.picture.style = {single_column_cm, 7.5, 600, "Tohoku"};
+          })},
+    {"picture_of_a_width_and_no_title",
+     {"moment-rate", "--width=12.5", "--title", ""},
+     with(MomentRateOptions{},
+          [](MomentRateOptions& o) {
+              o.picture.style = {12.5, 9.0, 300, ""};
+          })},
+    // An animation's format is OUT's extension; a screen's 96 dpi unless asked.
+    {"snapshots_animated",
+     {"snapshots", "--animate", "-o", "rupture.webp", "--windows", "2-9"},
+     with(SnapshotsOptions{},
+          [](SnapshotsOptions& o) {
+              o.picture.output = "rupture.webp";
+              o.picture.style.dpi = 96;
+              o.animate = true;
+              o.animation = AnimationFormat::webp;
+              o.windows = WindowSelection{2, 9, 1};
+          })},
+    {"map_of_a_fault",
+     {"map", "--fault", "f.toml", "-o", "map.pdf", "--max", "3"},
+     with(MapOptions{},
+          [](MapOptions& o) {
+              o.picture.input.fault = "f.toml";
+              o.picture.output = "map.pdf";
+              o.picture.format = FigureFormat::pdf;
+              o.max_m = 3.0;
+          })},
     // final-slip's --max caps its one map, the final slip.
     {"final_slip_max",
      {"final-slip", "-o", "slip.png", "--max", "4"},
@@ -459,6 +493,36 @@ const Refused refused[] = {
      {"moment-rate", "model.dat", "--max", "3"},
      "moment-rate has no option --max",
      "usage: rate-inspect moment-rate [OPTIONS] [FILE]"},
+    {"animation_of_a_pictures_extension",
+     {"snapshots", "--animate", "-o", "rupture.png"},
+     "--animate: --output 'rupture.png' needs the extension .gif or .webp, which chooses the "
+     "format",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"width_and_column",
+     {"snapshots", "--width", "10", "--column", "double"},
+     "--width excludes --column",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"column_unknown",
+     {"final-slip", "--column", "triple"},
+     "--column: triple not in {single,double}",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    {"width_beyond_a_page",
+     {"final-slip", "--width", "61"},
+     "--width: needs a width in cm from 4 to 60, not '61'",
+     "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
+    // Text smaller than 6 pt is not legible in print.
+    {"font_too_small",
+     {"snapshots", "--font-size", "5.5"},
+     "--font-size: needs a size in pt from 6 to 24, not '5.5'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"font_not_a_number",
+     {"snapshots", "--font-size", "nan"},
+     "--font-size: needs a size in pt from 6 to 24, not 'nan'",
+     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
+    {"dpi_too_low",
+     {"moment-rate", "--dpi", "20"},
+     "--dpi: Value 20 not in range 50 to 1200",
+     "usage: rate-inspect moment-rate [OPTIONS] [FILE]"},
     {"fault_without_name",
      {"final-slip", "--fault="},
      "--fault: 1 required F.toml missing",
@@ -508,16 +572,21 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
           "--no-plane"}},
         {"snapshots",
          {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
-          "--windows A-B[:S]", "--max M", "--final-max M"}},
+          "--windows A-B[:S]", "--max M", "--final-max M", "--animate", "--width CM",
+          "--column WHICH", "--font-size PT", "--dpi N", "--title TEXT"}},
         {"final-slip",
          {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
-          "--max M"}},
+          "--max M", "--width CM", "--column WHICH", "--font-size PT", "--dpi N", "--title TEXT"}},
         {"moment-rate",
-         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F"}},
+         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
+          "--width CM", "--column WHICH", "--font-size PT", "--dpi N", "--title TEXT"}},
+        {"map",
+         {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
+          "--max M", "--width CM", "--column WHICH", "--font-size PT", "--dpi N", "--title TEXT"}},
         {"compare",
          {"-h,--help", "--csv", "--fault F.toml", "--fault-b F.toml", "--grid ROWSxCOLUMNS",
           "--grid-b ROWSxCOLUMNS", "--input-format rate|fsp|srf|netcdf", "--input-format-b",
-          "--moment-rate OUT", "--final-slip OUT"}},
+          "--moment-rate OUT", "--final-slip OUT", "--width CM", "--font-size PT"}},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);
@@ -533,7 +602,7 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
     const Parsed top = parse_arguments({"-h"});
     ASSERT_EQ(top.action, Parsed::Action::help);
     for (const char* word : {"convert", "check", "summary", "snapshots", "final-slip",
-                             "moment-rate", "export", "--version", "-h,--help"})
+                             "moment-rate", "map", "export", "--version", "-h,--help"})
         EXPECT_NE(top.text.find(word), std::string::npos) << word;
     const Parsed version = parse_arguments({"--version"});
     EXPECT_EQ(version.action, Parsed::Action::version);

@@ -197,7 +197,10 @@ TEST_P(Directions, SnapshotArrowsPointAlongTheSlip) {
     ASSERT_TRUE(rate::load_rate_file((dir_ / "model.dat").c_str(), *grid).ok());
     const KinematicModel model = rate_file_model(*grid, "model.dat");
     const WindowSelection window{8, 8, 1};
-    const SnapshotsInput input = snapshots_input(model, {}, window, {}, {});
+    // 9 pt text at 96 dpi: a pixel a layout unit.
+    PictureStyle style;
+    style.dpi = 96;
+    const SnapshotsInput input = snapshots_input(model, {}, {window, {}, {}}, style);
     const SnapshotsLayout layout = snapshots_layout(input);
     const MapFrame& panel = layout.panels.at(0).frame;
     const ArrowScale& scale = layout.window_key.arrows.value();
@@ -208,13 +211,13 @@ TEST_P(Directions, SnapshotArrowsPointAlongTheSlip) {
     ASSERT_TRUE(largest);
     expect_direction(largest->rake_deg, rake, "the arrow's rake");
 
-    const auto drawn = run_program(
-        RATE_INSPECT_PATH,
-        {"snapshots", "model.dat", "--grid", "6x10", "--windows", "8", "-o", "snapshots.png"},
-        dir_.path());
+    const auto drawn = run_program(RATE_INSPECT_PATH,
+                                   {"snapshots", "model.dat", "--grid", "6x10", "--windows", "8",
+                                    "--dpi", "96", "-o", "snapshots.png"},
+                                   dir_.path());
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     const auto image = rate::testing::decode_png(read_file(dir_ / "snapshots.png"));
-    ASSERT_EQ(image.width, static_cast<int>(layout.page.width));
+    ASSERT_EQ(image.width, static_cast<int>(std::ceil(layout.page.width)));
     const double length = arrow_length(scale, largest->slip);
     const double radians = rake * M_PI / 180.0;
     const double cx = panel.px(largest->centre.x);

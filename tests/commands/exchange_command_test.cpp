@@ -103,6 +103,7 @@ TEST(InspectExchangeFiles, LoadDrawAndExport) {
         {"final-slip", "other.srf", "-o", "srf.png"},
         {"moment-rate", "other.srf", "-o", "srf.svg"},
         {"snapshots", "database.txt", "--input-format", "fsp", "-o", "fsp.pdf"},
+        {"map", "database.txt", "--input-format", "fsp", "-o", "fsp-map.svg"},
         {"check", "from-srf.nc"},
         {"check", "from-fsp.srf"},
     };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/fault_map_figure.hpp"
 #include "figures/picture_inputs.hpp"
 #include "read/rate_file_model.hpp"
 #include "support/picture_reading.hpp"
@@ -96,23 +98,28 @@ void write_inputs(const TempDir& dir, bool example) {
     }
 }
 
-// What a picture's file says of its size, in px (points for the PDF).
-std::pair<int, int> page_size(FigureFormat format, const std::string& bytes) {
+// What a picture's file says of its printed size, in points: a PNG's
+// pixels at its dpi (300 unless asked).
+std::pair<double, double> page_size(FigureFormat format, const std::string& bytes,
+                                    double dpi = 300.0) {
     switch (format) {
-        case FigureFormat::png:
-            return rate::testing::png_size(bytes);
+        case FigureFormat::png: {
+            const std::pair<int, int> px = rate::testing::png_size(bytes);
+            return {px.first * 72.0 / dpi, px.second * 72.0 / dpi};
+        }
         case FigureFormat::svg: {
             const std::size_t w = bytes.find(" width=\"");
             const std::size_t h = bytes.find(" height=\"");
             if (w == std::string::npos || h == std::string::npos) return {0, 0};
-            return {std::stoi(bytes.substr(w + 8)), std::stoi(bytes.substr(h + 9))};
+            EXPECT_EQ(bytes.substr(w + 8).find("pt\""), bytes.substr(w + 8).find('"') - 2);
+            return {std::stod(bytes.substr(w + 8)), std::stod(bytes.substr(h + 9))};
         }
         case FigureFormat::pdf: {
             const std::size_t box = bytes.find("/MediaBox [ 0 0 ");
             if (box == std::string::npos) return {0, 0};
             std::size_t used = 0;
-            const int width = std::stoi(bytes.substr(box + 16), &used);
-            return {width, std::stoi(bytes.substr(box + 16 + used))};
+            const double width = std::stod(bytes.substr(box + 16), &used);
+            return {width, std::stod(bytes.substr(box + 16 + used))};
         }
     }
     return {0, 0};
@@ -150,7 +157,7 @@ const RunCase run_cases[] = {
      "snapshots",
      true,
      true,
-     {"model.dat: slip in each time window", "window 1, t = 1 s", "window 31, t = 31 s",
+     {"model: slip in each time window", "window 1, t = 1 s", "window 31, t = 31 s",
       "along strike (km)", "depth (km)", "hypocentre", "strike 312°"},
      {"column L", "window 2,"}},
     {"snapshots_of_the_example_without_fault",
@@ -175,13 +182,13 @@ const RunCase run_cases[] = {
      "final-slip",
      true,
      true,
-     {"model.dat: final slip", "rupture onset, every 5 s", "along strike (km)", "hypocentre"},
+     {"model: final slip", "rupture onset, every 5 s", "along strike (km)", "hypocentre"},
      {"column L"}},
     {"final_slip_of_the_example_without_fault",
      "final-slip",
      true,
      false,
-     {"model.dat: final slip", "column L, along strike"},
+     {"model: final slip", "column L, along strike"},
      {"(km)", "rupture onset", "hypocentre"}},
     {"final_slip_of_the_tiny_model_with_fault",
      "final-slip",
@@ -200,13 +207,13 @@ const RunCase run_cases[] = {
      "moment-rate",
      true,
      true,
-     {"model.dat: moment-rate function", "moment rate (10", "time (s)", "Mw 7.27"},
+     {"model: moment-rate function", "moment rate (10", "time (s)", "Mw 7.27"},
      {"sum of slip"}},
     {"moment_rate_of_the_example_without_fault",
      "moment-rate",
      true,
      false,
-     {"model.dat: sum of slip per window", "sum of slip (m)", "window"},
+     {"model: sum of slip per window", "sum of slip (m)", "window"},
      {"Mw", "moment rate"}},
     // M0 = 3e10 * 4e6 * (2 + 0.5 + 1) = 4.2e17 N m; the peak, window 1's
     // 2.4e17 N m, over half a second.
@@ -216,11 +223,25 @@ const RunCase run_cases[] = {
      true,
      {"M0 = 4.20 × 10¹⁷ N m", "Peak moment rate 4.80 × 10¹⁷ N m/s at t = 0.5 s"},
      {"sum of slip"}},
+    // The example lies off the Pacific coast of Tohoku, the tiny model near it.
+    {"map_of_the_example",
+     "map",
+     true,
+     true,
+     {"model: final slip on the map", "142.5°E", "38.0°N", "50 km", "epicentre",
+      "top edge of the fault", "38.10°N 142.86°E"},
+     {"°W", "°S", "column L"}},
+    {"map_of_the_tiny_model",
+     "map",
+     false,
+     true,
+     {"model: final slip on the map", "°E", "°N", " km", "epicentre"},
+     {"°W", "°S"}},
     {"moment_rate_of_the_tiny_model_without_fault",
      "moment-rate",
      false,
      false,
-     {"Peak 2 m in window 1; 3.5 m"},
+     {"Peak 2 m in window", "3.5 m over all windows"},
      {"Mw"}},
 };
 
@@ -249,7 +270,7 @@ TEST_P(PictureRuns, DrawEveryFormatTheSameRunAfterRun) {
     if (!c.example) common.insert(common.end(), {"--grid", "4x6"});
     if (c.fault) common.insert(common.end(), {"--fault", "fault.toml"});
 
-    std::optional<std::pair<int, int>> size;
+    std::optional<std::pair<double, double>> size;
     for (FigureFormat format : {FigureFormat::svg, FigureFormat::pdf, FigureFormat::png}) {
         const std::string extension = extension_of(format);
         SCOPED_TRACE(extension);
@@ -269,10 +290,11 @@ TEST_P(PictureRuns, DrawEveryFormatTheSameRunAfterRun) {
         ASSERT_EQ(p.status, 0) << p.err;
         EXPECT_TRUE(p.out == bytes) << "standard output differs from the file";
 
-        const std::pair<int, int> here = page_size(format, bytes);
-        EXPECT_GT(here.first, 100);
+        // 17.4 cm wide, and as high in every format (a PNG to its last pixel).
+        const std::pair<double, double> here = page_size(format, bytes);
+        EXPECT_NEAR(here.first, 17.4 / 2.54 * 72, 72.0 / 300);
         if (!size) size = here;
-        EXPECT_EQ(here, *size);
+        EXPECT_NEAR(here.second, size->second, 72.0 / 300);
     }
     EXPECT_EQ(listing(dir.path()),
               (std::vector<std::string>{"fault.toml", "model.dat", "picture.pdf", "picture.png",
@@ -287,6 +309,125 @@ TEST_P(PictureRuns, DrawEveryFormatTheSameRunAfterRun) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureRuns, ::testing::ValuesIn(run_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 9 pt text at 96 dpi: a PNG's pixel is a layout unit.
+PictureStyle on_screen() {
+    PictureStyle style;
+    style.dpi = 96;
+    return style;
+}
+
+// Printed as asked: the PDF's page and the SVG are the width asked in
+// points, the PNG that width at its dpi, which its pHYs chunk says; the title
+// is the file's stem, the one given, or none.
+struct PrintRun {
+    const char* name;
+    std::vector<std::string> args;
+    double width_cm;
+    int dpi;
+    const char* heading;  // in the PDF's text; "" for none
+};
+
+void PrintTo(const PrintRun& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PrintRun print_runs[] = {
+    {"by_default", {}, 17.4, 300, "model: final slip"},
+    {"single_column", {"--column", "single"}, 8.5, 300, "model: final slip"},
+    {"double_column_at_150_dpi",
+     {"--column", "double", "--dpi", "150"},
+     17.4,
+     150,
+     "model: final slip"},
+    {"a_width_and_a_title",
+     {"--width", "12", "--title", "Tohoku-oki"},
+     12.0,
+     300,
+     "Tohoku-oki: final slip"},
+    {"no_title", {"--title", "", "--font-size", "7"}, 17.4, 300, ""},
+};
+
+class PicturePrint : public ::testing::TestWithParam<PrintRun> {};
+
+TEST_P(PicturePrint, ThePageIsTheWidthAsked) {
+    const PrintRun& c = GetParam();
+    TempDir dir;
+    write_inputs(dir, true);
+    const double width_pt = c.width_cm / 2.54 * 72.0;
+    for (FigureFormat format : {FigureFormat::pdf, FigureFormat::svg, FigureFormat::png}) {
+        SCOPED_TRACE(extension_of(format));
+        const std::string name = std::string("slip.") + extension_of(format);
+        std::vector<std::string> args = {"final-slip", "model.dat", "--fault",
+                                         "fault.toml", "-o",        name};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run_program(RATE_INSPECT_PATH, args, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string bytes = read_file(dir / name);
+        if (format == FigureFormat::png) {
+            EXPECT_EQ(rate::testing::png_size(bytes).first,
+                      static_cast<int>(std::ceil(c.width_cm / 2.54 * c.dpi)));
+            EXPECT_EQ(rate::testing::png_dpi(bytes), c.dpi);
+        } else {
+            EXPECT_NEAR(page_size(format, bytes).first, width_pt, 1e-3);
+        }
+    }
+    if (!rate::testing::have_pdftotext())
+        GTEST_SKIP() << "pdftotext not found (install Debian's poppler-utils)";
+    std::string error;
+    const std::optional<std::string> text = rate::testing::pdf_text(dir / "slip.pdf", error);
+    ASSERT_TRUE(text) << error;
+    if (*c.heading != '\0') {
+        EXPECT_NE(text->find(c.heading), std::string::npos) << *text;
+    } else {
+        EXPECT_EQ(text->find(": final slip"), std::string::npos) << *text;
+    }
+    // Never a folder in the title.
+    EXPECT_EQ(text->find("model.dat"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PicturePrint, ::testing::ValuesIn(print_runs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A picture that cannot be printed as asked is refused before OUT is
+// opened, with the reason; OUT keeps its bytes.
+TEST(PictureRefusals, WhatCannotBePrintedAsAsked) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;  // standard error, or how it starts when it ends in "..."
+    };
+    const Case cases[] = {
+        // Before the rate file is read: no layout prints a million columns.
+        {{"--grid", "1x1000000"},
+         "rate-inspect: a map of 1 x 1000000 subfaults cannot be printed 17.4 cm wide: its cells "
+         "would be 0.00049 pt at most, below the 0.05 pt a printer shows\n"},
+        {{"--width", "5", "--font-size", "12"},
+         "rate-inspect: text of 12 pt does not fit a picture 5 cm wide; at that width, give "
+         "--font-size 7.0 at most\n"},
+        // 60 cm at 1200 dpi: 28347 pixels across.
+        {{"--width", "60", "--dpi", "1200"}, "rate-inspect: a PNG of 28347 x ..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + " " + c.args.at(1));
+        TempDir dir;
+        write_inputs(dir, true);
+        write_file(dir / "old.png", "old picture");
+        std::vector<std::string> args = {"final-slip", "model.dat", "-o", "old.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run_program(RATE_INSPECT_PATH, args, dir.path());
+        EXPECT_EQ(r.status, 1);
+        const std::string err = c.err;
+        if (err.ends_with("...")) {
+            EXPECT_TRUE(r.err.starts_with(err.substr(0, err.size() - 3))) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        } else {
+            EXPECT_EQ(r.err, err);
+        }
+        EXPECT_EQ(read_file(dir / "old.png"), "old picture");
+        EXPECT_EQ(listing(dir.path()),
+                  (std::vector<std::string>{"fault.toml", "model.dat", "old.png"}));
+    }
+}
 
 // What the tiny fault lends the pictures, as the program reads it.
 PictureFault tiny_picture_fault() {
@@ -340,43 +481,47 @@ TEST(PicturePixels, TheTinyModelsSlipWhereItLies) {
         const RunResult r = run_program(
             RATE_INSPECT_PATH,
             {"snapshots", "model.dat", "--grid", "4x6", "--fault", "fault.toml", "--windows", "2-3",
-             "--max", "0.25", "--final-max", "4", "-o", "snapshots.png"},
+             "--max", "0.25", "--final-max", "4", "--dpi", "96", "-o", "snapshots.png"},
             dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
-        const SnapshotsLayout layout =
-            snapshots_layout(snapshots_input(model, fault, WindowSelection{2, 3, 1}, 0.25, 4.0));
+        const SnapshotsLayout layout = snapshots_layout(
+            snapshots_input(model, fault, {WindowSelection{2, 3, 1}, 0.25, 4.0}, on_screen()));
         ASSERT_EQ(layout.panels.size(), 3u);
         const MapFrame& w2 = layout.panels[0].frame;
         const MapFrame& w3 = layout.panels[1].frame;
         const MapFrame& final = layout.panels[2].frame;
         const rate::testing::Image image =
             rate::testing::decode_png(read_file(dir / "snapshots.png"));
-        ASSERT_EQ(image.width, static_cast<int>(layout.page.width));
+        ASSERT_EQ(image.width, static_cast<int>(std::ceil(layout.page.width)));
         const Box star = w2.cell(3, 3);
-        check_spots(image, {cell_spot("window 2, W3 L2: 0.5 m above the 0.25 m top", w2, 3, 2, 255),
-                            cell_spot("window 2, W2 L5 slipped in window 1", w2, 2, 5, 0),
-                            cell_spot("window 2, W2 L2: W1 is on top", w2, 2, 2, 0),
-                            cell_spot("window 3, W1 L1", w3, 1, 1, 255),
-                            cell_spot("window 3, W1 L6: L1 is on the left", w3, 1, 6, 0),
-                            cell_spot("final slip, W2 L5: 2 of the 4 m top", final, 2, 5, 128),
-                            cell_spot("final slip, W1 L1: 1 of 4 m", final, 1, 1, 64),
-                            cell_spot("final slip, W3 L2: 0.5 of 4 m", final, 3, 2, 32),
-                            {"the star's top point", star.x + star.w / 2,
-                             star.y + star.h / 2 - layout.star_radius + 1.5, -1},
-                            {"the hypocentre's cell within its star", star.x + star.w / 2,
-                             star.y + star.h / 2 + 0.5, 0}});
+        check_spots(
+            image,
+            {cell_spot("window 2, W3 L2: 0.5 m above the 0.25 m top", w2, 3, 2, 255),
+             cell_spot("window 2, W2 L5 slipped in window 1", w2, 2, 5, 0),
+             cell_spot("window 2, W2 L2: W1 is on top", w2, 2, 2, 0),
+             cell_spot("window 3, W1 L1", w3, 1, 1, 255),
+             cell_spot("window 3, W1 L6: L1 is on the left", w3, 1, 6, 0),
+             cell_spot("final slip, W2 L5: 2 of the 4 m top", final, 2, 5, 128),
+             cell_spot("final slip, W1 L1: 1 of 4 m", final, 1, 1, 64),
+             cell_spot("final slip, W3 L2: 0.5 of 4 m", final, 3, 2, 32),
+             {"the star's top point", star.x + star.w / 2,
+              star.y + star.h / 2 - star_radius_for(star.w, star.h, layout.star_radius) + 1.2, -1},
+             {"the hypocentre's cell within its star", star.x + star.w / 2,
+              star.y + star.h / 2 + 0.5, 0}});
     }
     {
         SCOPED_TRACE("final slip");
         // No --grid: the description's rows and columns are the grid.
         const RunResult r = run_program(
             RATE_INSPECT_PATH,
-            {"final-slip", "model.dat", "--fault", "fault.toml", "-o", "final.png"}, dir.path());
+            {"final-slip", "model.dat", "--fault", "fault.toml", "--dpi", "96", "-o", "final.png"},
+            dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
-        const FinalSlipLayout layout = final_slip_layout(final_slip_input(model, fault, {}));
+        const FinalSlipLayout layout =
+            final_slip_layout(final_slip_input(model, fault, {}, on_screen()));
         const MapFrame& f = layout.frame;
         const rate::testing::Image image = rate::testing::decode_png(read_file(dir / "final.png"));
-        ASSERT_EQ(image.width, static_cast<int>(layout.page.width));
+        ASSERT_EQ(image.width, static_cast<int>(std::ceil(layout.page.width)));
         check_spots(image, {cell_spot("W2 L5 at the top", f, 2, 5, 255),
                             cell_spot("W1 L1 half the top", f, 1, 1, 128),
                             cell_spot("W3 L2 a quarter", f, 3, 2, 64),
@@ -553,6 +698,110 @@ TEST_P(PictureRefusals, LeaveOutAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Cases, PictureRefusals, ::testing::ValuesIn(refusal_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// snapshots --animate: a frame a window, from the first that slips to the
+// last (windows 1 to 3 of the tiny model), at 96 dpi unless asked, as giflib
+// and libwebp's own decoders read them back.
+TEST(PictureAnimation, AFrameAWindowInGifAndWebp) {
+    TempDir dir;
+    write_inputs(dir, false);
+    for (const char* name : {"rupture.gif", "rupture.webp"}) {
+        SCOPED_TRACE(name);
+        const RunResult r = run_program(RATE_INSPECT_PATH,
+                                        {"snapshots", "model.dat", "--grid", "4x6", "--fault",
+                                         "fault.toml", "--animate", "-o", name},
+                                        dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const rate::testing::Animation animation =
+            rate::testing::decode_animation(read_file(dir / name));
+        EXPECT_EQ(animation.frames, 3);
+        EXPECT_EQ(animation.width, static_cast<int>(std::ceil(17.4 / 2.54 * 96)));
+        EXPECT_GT(animation.height, 100);
+        EXPECT_TRUE(animation.loops);
+    }
+    // --windows chooses the frames.
+    const RunResult r = run_program(RATE_INSPECT_PATH,
+                                    {"snapshots", "model.dat", "--grid", "4x6", "--windows", "2-5",
+                                     "--animate", "--dpi", "50", "-o", "four.gif"},
+                                    dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const rate::testing::Animation four =
+        rate::testing::decode_animation(read_file(dir / "four.gif"));
+    EXPECT_EQ(four.frames, 4);
+    EXPECT_EQ(four.width, static_cast<int>(std::ceil(17.4 / 2.54 * 50)));
+}
+
+// map cannot do without a description's positions, the hypocentre's
+// latitude and longitude included: bad usage without them.
+TEST(PictureRefusals, TheMapNeedsThePositions) {
+    TempDir dir;
+    write_inputs(dir, false);
+    const RunResult none = run_program(
+        RATE_INSPECT_PATH, {"map", "model.dat", "--grid", "4x6", "-o", "map.svg"}, dir.path());
+    // Known once the file is read: an FSP or SRF places itself.
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err, "rate-inspect: map needs --fault: where the fault lies on the Earth\n");
+    write_file(dir / "fault.toml", tiny_fault_without("longitude_deg"));
+    const RunResult partial =
+        run_program(RATE_INSPECT_PATH,
+                    {"map", "model.dat", "--fault", "fault.toml", "-o", "map.svg"}, dir.path());
+    EXPECT_EQ(partial.status, 2);
+    EXPECT_EQ(partial.err, "fault.toml: hypocentre.longitude_deg: missing; positions need it\n");
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"fault.toml", "model.dat"}));
+}
+
+// The map as a reader sees it at a pixel a unit: the fault's cells in
+// viridis, the coast west of them at their latitudes and open sea to their
+// east.
+TEST(PicturePixels, TheExamplesMapLiesOffTheCoast) {
+    TempDir dir;
+    write_inputs(dir, true);
+    const RunResult r = run_program(
+        RATE_INSPECT_PATH,
+        {"map", "model.dat", "--fault", "fault.toml", "--dpi", "96", "-o", "map.png"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const rate::testing::Image image = rate::testing::decode_png(read_file(dir / "map.png"));
+    PictureStyle style = on_screen();
+    const FaultMapInput input{
+        "model",          {}, {{22, 43}, 312.0, 16.0, 2.0, 2.0, 2.124}, {14, 11, 38.10, 142.86}, {},
+        print_size(style)};
+    FaultMapInput with_slip = input;
+    with_slip.final_slip = SubfaultField::zeros({22, 43});
+    const FaultMapLayout layout = fault_map_layout(with_slip);
+    ASSERT_FALSE(layout.refusal) << *layout.refusal;
+    ASSERT_EQ(image.width, static_cast<int>(std::ceil(layout.page.width)));
+    // The middle of the fault, between the corners of W1 L1 and W22 L43.
+    const MapPoint a = layout.corners.front();
+    const MapPoint b = layout.corners.back();
+    const Rgb middle =
+        image.at(static_cast<int>((a.x + b.x) / 2), static_cast<int>((a.y + b.y) / 2));
+    EXPECT_LE(rate::testing::nearest_level(middle).distance, 6) << rate::testing::hex(middle);
+    // Along the rows the fault spans: grey coast pixels west of it, none east.
+    double west = layout.map.right();
+    double east = layout.map.x;
+    double top = layout.map.bottom();
+    double bottom = layout.map.y;
+    for (const MapPoint& p : layout.corners) {
+        west = std::min(west, p.x);
+        east = std::max(east, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    int coast_west = 0;
+    int coast_east = 0;
+    for (int y = static_cast<int>(top); y <= static_cast<int>(bottom); ++y) {
+        for (int x = static_cast<int>(layout.map.x) + 2;
+             x < static_cast<int>(layout.map.right()) - 2; ++x) {
+            const Rgb p = image.at(x, y);
+            const bool grey = std::max({p.r, p.g, p.b}) < 200 && p.r == p.g && p.g == p.b;
+            if (grey && x < west) ++coast_west;
+            if (grey && x > east + 10) ++coast_east;
+        }
+    }
+    EXPECT_GT(coast_west, 0);
+    EXPECT_EQ(coast_east, 0);
+}
+
 // moment-rate cannot do without the moment: a description that lacks it
 // is bad usage, whatever else it holds.
 TEST(PictureRefusals, MomentRateNeedsTheRigidity) {
@@ -593,7 +842,7 @@ TEST(PictureRefusals, AFailedWriteLeavesOutAsItWas) {
 }
 
 // The SVG stands alone: no script and nothing fetched from elsewhere; its
-// references are to its own glyphs.
+// references are to its own glyphs and the images it holds (the maps' cells).
 TEST(PictureRuns, TheSvgStandsAlone) {
     TempDir dir;
     write_inputs(dir, false);
@@ -604,11 +853,18 @@ TEST(PictureRuns, TheSvgStandsAlone) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.ends_with("</svg>\n"));
     EXPECT_EQ(r.out.find("<script"), std::string::npos);
-    EXPECT_EQ(r.out.find("<image"), std::string::npos);
     EXPECT_EQ(r.out.find("url(http"), std::string::npos);
+    int images = 0;
     for (std::size_t at = r.out.find("href=\""); at != std::string::npos;
-         at = r.out.find("href=\"", at + 1))
-        EXPECT_EQ(r.out[at + 6], '#') << r.out.substr(at, 40);
+         at = r.out.find("href=\"", at + 1)) {
+        const std::string target = r.out.substr(at + 6, 22);
+        if (target == "data:image/png;base64,") {
+            ++images;
+        } else {
+            EXPECT_EQ(target[0], '#') << r.out.substr(at, 40);
+        }
+    }
+    EXPECT_EQ(images, 4);  // windows 1 to 3 and the final slip
 }
 
 }  // namespace

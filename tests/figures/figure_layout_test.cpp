@@ -1,15 +1,20 @@
-// The pictures' layouts, over models of many shapes: every text and every
-// map, bar and plot stands on the page, no text touches another or covers
-// data, and a label meant for a map (a contour's time) stays inside it.
+// The pictures' layouts, over models of many shapes and printed sizes: every
+// text and every map, bar and plot stands on the page, no text touches
+// another or covers data, a label meant for a map (a contour's time) stays
+// inside it, no text prints smaller than the size asked, and the page is
+// the width asked.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "figures/fault_map_figure.hpp"
 #include "figures/figure_surface.hpp"
 #include "support/figure_fixture.hpp"
 
@@ -43,7 +48,8 @@ TinyModel synthetic(rate::GridShape shape, int windows, bool with_fault) {
             m.moment_rate.slip_sum_m.back() += v;
         m.snapshots.windows.push_back(std::move(map));
     }
-    m.snapshots.title = m.final_slip.title = m.moment_rate.title = "synthetic.dat";
+    m.snapshots.title = m.final_slip.title = m.moment_rate.title = "synthetic";
+    m.snapshots.print = m.final_slip.print = m.moment_rate.print = rate::testing::screen_print();
     m.snapshots.final_slip = m.final_slip.final_slip = final_slip;
     m.snapshots.selection = {1, windows, 1};
     if (with_fault) {
@@ -69,9 +75,10 @@ TinyModel synthetic(rate::GridShape shape, int windows, bool with_fault) {
 TinyModel example(bool with_fault) {
     const rate::testing::ExampleFigures f = rate::testing::example_figures(EXAMPLE_INPUT);
     TinyModel m;
-    m.snapshots = {"examples/rateA.dat", f.windows, f.final_slip, {1, 31, 2}, {}, {}, {}, {}, {}};
-    m.final_slip = {"examples/rateA.dat", f.final_slip, {}, {}, {}, {}};
-    m.moment_rate = {"examples/rateA.dat", {}, f.slip_sum_m};
+    const PrintSize print = rate::testing::screen_print();
+    m.snapshots = {"rateA", f.windows, f.final_slip, {1, 31, 2}, {}, {}, {}, {}, {}, print};
+    m.final_slip = {"rateA", f.final_slip, {}, {}, {}, {}, print, "final slip", {}};
+    m.moment_rate = {"rateA", {}, f.slip_sum_m, print, 0.0};
     if (with_fault) {
         m.snapshots.geometry = m.final_slip.geometry = rate::testing::example_geometry;
         m.snapshots.hypocentre = m.final_slip.hypocentre = rate::testing::example_hypocentre;
@@ -168,12 +175,13 @@ template <class Write, class Input>
 std::vector<DrawnItem> items_of(Write write, const Input& input) {
     rate::StringByteSink discard;
     std::vector<DrawnItem> items;
-    const rate::inspect::Outcome outcome = write(input, FigureFormat::png, discard, 1.0, &items);
+    const rate::inspect::Outcome outcome = write(input, FigureFormat::png, discard, &items);
     EXPECT_TRUE(outcome.ok()) << outcome.why();
     return items;
 }
 
-void check_items(const std::vector<DrawnItem>& items, const Page& page) {
+void check_items(const std::vector<DrawnItem>& items, const Page& page, const PrintSize& print) {
+    EXPECT_NEAR(page.width, print.width, 1e-9) << "the page is not the width asked";
     const Box sheet{-0.5, -0.5, page.width + 1.0, page.height + 1.0};
     std::vector<const DrawnItem*> texts;
     std::vector<const DrawnItem*> data;
@@ -183,6 +191,10 @@ void check_items(const std::vector<DrawnItem>& items, const Page& page) {
             << item.box.w << " x " << item.box.h << " leaves the " << page.width << " x "
             << page.height << " page";
         (item.kind == ItemKind::data ? data : texts).push_back(&item);
+        if (item.kind != ItemKind::data) {
+            EXPECT_GE(item.text_size * print.unit_pt, smallest_text_units * print.unit_pt - 1e-9)
+                << "'" << item.text << "' prints at " << item.text_size * print.unit_pt << " pt";
+        }
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
         EXPECT_FALSE(texts[i]->text.empty());
@@ -210,21 +222,217 @@ TEST_P(FigureLayout, NothingOverlapsAndEverythingIsOnThePage) {
     {
         SCOPED_TRACE("snapshots");
         check_items(items_of(write_snapshots_figure, m.snapshots),
-                    snapshots_layout(m.snapshots).page);
+                    snapshots_layout(m.snapshots).page, m.snapshots.print);
     }
     {
         SCOPED_TRACE("final slip");
         check_items(items_of(write_final_slip_figure, m.final_slip),
-                    final_slip_layout(m.final_slip).page);
+                    final_slip_layout(m.final_slip).page, m.final_slip.print);
     }
     {
         SCOPED_TRACE("moment rate");
         check_items(items_of(write_moment_rate_figure, m.moment_rate),
-                    moment_rate_layout(m.moment_rate).page);
+                    moment_rate_layout(m.moment_rate).page, m.moment_rate.print);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FigureLayout, ::testing::ValuesIn(layout_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Grids from one subfault to a million, in a journal's columns and beyond,
+// with the smallest text allowed, the default and a large one.
+struct PrintCase {
+    const char* name;
+    double width_cm;
+    double font_pt;
+};
+
+struct GridCase {
+    const char* name;
+    rate::GridShape shape;
+    int windows;  // every one a panel of the snapshots
+};
+
+const PrintCase print_cases[] = {
+    {"single_column", single_column_cm, 9.0},
+    {"double_column", double_column_cm, 9.0},
+    {"single_column_6pt", single_column_cm, 6.0},
+    {"wide_12pt", 30.0, 12.0},
+};
+
+const GridCase grid_cases[] = {
+    {"1x1", {1, 1}, 2},      {"1x1000", {1, 1000}, 3},    {"1000x1", {1000, 1}, 3},
+    {"44x86", {44, 86}, 11}, {"220x430", {220, 430}, 11}, {"1000x1000", {1000, 1000}, 2},
+};
+
+class PrintedLayout : public ::testing::TestWithParam<std::tuple<GridCase, PrintCase>> {};
+
+TEST_P(PrintedLayout, FitsThePageAtTheSizeAsked) {
+    const auto& [grid, printed] = GetParam();
+    PictureStyle style;
+    style.width_cm = printed.width_cm;
+    style.font_size_pt = printed.font_pt;
+    style.dpi = 72;  // a small PNG: its pixels are not what is checked
+    TinyModel m = synthetic(grid.shape, grid.windows, true);
+    m.snapshots.print = m.final_slip.print = m.moment_rate.print = print_size(style);
+    const SnapshotsLayout snapshots = snapshots_layout(m.snapshots);
+    const FinalSlipLayout final_slip = final_slip_layout(m.final_slip);
+    ASSERT_FALSE(snapshots.refusal) << *snapshots.refusal;
+    ASSERT_FALSE(final_slip.refusal) << *final_slip.refusal;
+    {
+        SCOPED_TRACE("snapshots");
+        check_items(items_of(write_snapshots_figure, m.snapshots), snapshots.page,
+                    m.snapshots.print);
+        // Eleven windows and the final slip share the page in columns, not
+        // stacked one above another beyond a page's height.
+        if (grid.windows == 11) {
+            EXPECT_GT(snapshots.columns, 1);
+            EXPECT_LE(snapshots.page.height, m.snapshots.print.max_height);
+        }
+    }
+    {
+        SCOPED_TRACE("final slip");
+        const std::vector<DrawnItem> items = items_of(write_final_slip_figure, m.final_slip);
+        check_items(items, final_slip.page, m.final_slip.print);
+        // Onset contours are labelled, however fine the grid.
+        if (grid.shape.nw >= 10 && grid.shape.nl >= 10) {
+            EXPECT_FALSE(final_slip.contour_levels.empty());
+            EXPECT_GE(
+                std::count_if(items.begin(), items.end(),
+                              [](const DrawnItem& i) { return i.kind == ItemKind::text_on_data; }),
+                2);
+        }
+        // Arrows stand at least their spacing apart as printed.
+        const ArrowScale& arrows = *final_slip.key.arrows;
+        const double side = std::min(final_slip.frame.cell_w, final_slip.frame.cell_h);
+        if (arrows.block < std::max(grid.shape.nw, grid.shape.nl)) {
+            EXPECT_GE(arrows.block * side, 22.0 - 1e-9);
+        }
+    }
+    {
+        SCOPED_TRACE("moment rate");
+        check_items(items_of(write_moment_rate_figure, m.moment_rate),
+                    moment_rate_layout(m.moment_rate).page, m.moment_rate.print);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, PrintedLayout,
+                         ::testing::Combine(::testing::ValuesIn(grid_cases),
+                                            ::testing::ValuesIn(print_cases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// A grid that no page can print is refused, with the reason, by the layout.
+TEST(PrintedLayout, AMapTooFineToPrintIsRefused) {
+    TinyModel m = synthetic({1, 20000}, 1, false);
+    const SnapshotsLayout snapshots = snapshots_layout(m.snapshots);
+    ASSERT_TRUE(snapshots.refusal);
+    EXPECT_NE(snapshots.refusal->find("1 x 20000 subfaults"), std::string::npos)
+        << *snapshots.refusal;
+    EXPECT_TRUE(final_slip_layout(m.final_slip).refusal);
+    rate::StringByteSink sink;
+    EXPECT_FALSE(write_final_slip_figure(m.final_slip, FigureFormat::pdf, sink).ok());
+    EXPECT_EQ(sink.text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled example's fault on the Earth: 38.10 N, 142.86 E, off the
+// Pacific coast of Tohoku.
+FaultMapInput example_map(const PrintSize& print) {
+    const rate::testing::ExampleFigures f = rate::testing::example_figures(EXAMPLE_INPUT);
+    return {"rateA",
+            f.final_slip.slip,
+            rate::testing::example_geometry,
+            HypocentreLocation{14, 11, 38.10, 142.86},
+            {},
+            print};
+}
+
+// The map of the example at both columns' widths: laid out like the other
+// pictures, and the fault off the coast, the coastline west of it.
+TEST(FaultMap, TheExampleLiesOffTheCoast) {
+    for (double width_cm : {single_column_cm, double_column_cm}) {
+        SCOPED_TRACE(width_cm);
+        PictureStyle style;
+        style.width_cm = width_cm;
+        style.dpi = 72;
+        const FaultMapInput input = example_map(print_size(style));
+        const FaultMapLayout layout = fault_map_layout(input);
+        ASSERT_FALSE(layout.refusal) << *layout.refusal;
+        check_items(items_of(write_fault_map_figure, input), layout.page, input.print);
+
+        double west = layout.map.right();
+        double top = layout.map.bottom();
+        double bottom = layout.map.y;
+        for (const MapPoint& p : layout.corners) {
+            EXPECT_TRUE((Box{p.x, p.y, 0.0, 0.0}.inside(layout.map)));
+            west = std::min(west, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        int beside = 0;
+        for (const auto& line : layout.coast) {
+            for (const MapPoint& p : line) {
+                if (p.y < top || p.y > bottom) continue;
+                ++beside;
+                EXPECT_LT(p.x, west) << "coast east of the fault's western corner";
+            }
+        }
+        EXPECT_GT(beside, 20) << "no coast at the fault's latitudes";
+        // The epicentre within the fault, the top edge on its south-west side
+        // (strike 312, dipping north-east).
+        EXPECT_GT(layout.epicentre.x, west);
+        const MapPoint l1_top = layout.corners.front();
+        const MapPoint l1_bottom = layout.corners[22 * 44];
+        EXPECT_LT(l1_top.x, l1_bottom.x);
+        EXPECT_GT(l1_top.y, l1_bottom.y);
+        // Longitudes east and latitudes north, in degrees.
+        ASSERT_FALSE(layout.longitude_ticks.empty());
+        ASSERT_FALSE(layout.latitude_ticks.empty());
+        EXPECT_TRUE(layout.longitude_ticks.front().label.ends_with("°E"));
+        EXPECT_TRUE(layout.latitude_ticks.front().label.ends_with("°N"));
+    }
+}
+
+// A one-subfault fault and one across the date line, far south.
+TEST(FaultMap, FaultsOfEveryShapeAndPlace) {
+    struct Case {
+        const char* name;
+        FaultGeometry geometry;
+        HypocentreLocation hypocentre;
+    };
+    const Case cases[] = {
+        {"one subfault", {{1, 1}, 10.0, 45.0, 5.0, 5.0, 1.0}, {1, 1, 35.0, 139.0}},
+        {"across the date line", {{30, 90}, 90.0, 20.0, 3.0, 3.0, 5.0}, {15, 45, -40.0, 179.9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FaultMapInput input{"synthetic", SubfaultField::zeros(c.geometry.grid),
+                                  c.geometry,  c.hypocentre,
+                                  {},          rate::testing::screen_print()};
+        const FaultMapLayout layout = fault_map_layout(input);
+        ASSERT_FALSE(layout.refusal) << *layout.refusal;
+        check_items(items_of(write_fault_map_figure, input), layout.page, input.print);
+        for (const MapPoint& p : layout.corners)
+            EXPECT_TRUE((Box{p.x, p.y, 0.0, 0.0}.inside(layout.map)));
+    }
+}
+
+TEST(FaultMap, DegreesWithTheirHemisphere) {
+    EXPECT_EQ(longitude_text(142.0, 1.0), "142°E");
+    EXPECT_EQ(longitude_text(142.5, 0.5), "142.5°E");
+    EXPECT_EQ(longitude_text(190.0, 5.0), "170°W");  // east of 180
+    EXPECT_EQ(longitude_text(-70.25, 0.25), "70.25°W");
+    EXPECT_EQ(longitude_text(180.0, 1.0), "180°E");
+    EXPECT_EQ(longitude_text(0.0, 1.0), "0°");
+    EXPECT_EQ(latitude_text(38.1, 0.1), "38.1°N");
+    EXPECT_EQ(latitude_text(-0.5, 0.5), "0.5°S");
+    EXPECT_EQ(latitude_text(-0.0, 0.5), "0.0°");
+}
 
 }  // namespace

@@ -94,14 +94,23 @@ void add_star(std::vector<Spot>& spots, const MapFrame& f, double radius, bool m
     const Box c = f.cell(rate::testing::tiny_hypocentre.l, rate::testing::tiny_hypocentre.w);
     const double x = c.x + c.w / 2;
     const double y = c.y + c.h / 2;
-    spots.push_back({"hypocentre star, its top point", x, y - radius + 1.5, Expect::dark});
+    radius = star_radius_for(c.w, c.h, radius);
+    spots.push_back({"hypocentre star, its top point", x, y - radius + 1.2, Expect::dark});
     if (middle) {
         spots.push_back({"hypocentre star, the cell in its middle", x, y + 0.5, Expect::level, 0});
+        // The outline hides none of the cell: its corners show too.
+        for (double dx : {-1.0, 1.0}) {
+            for (double dy : {-1.0, 1.0}) {
+                spots.push_back({"hypocentre star, a corner of its cell", x + dx * (c.w / 2 - 1.5),
+                                 y + dy * (c.h / 2 - 1.5), Expect::level, 0});
+            }
+        }
     }
 }
 
 struct Drawn {
     Page page;
+    double unit_pt = 0.75;
     std::vector<Spot> spots;
     std::string bytes;
 };
@@ -109,6 +118,7 @@ struct Drawn {
 Drawn draw(const PixelCase& c, FigureFormat format) {
     const rate::testing::TinyModel model = rate::testing::tiny_model(c.with_fault);
     Drawn d{};
+    d.unit_pt = model.snapshots.print.unit_pt;
     rate::StringByteSink write;
     std::vector<Spot>& s = d.spots;
     switch (c.picture) {
@@ -155,7 +165,7 @@ Drawn draw(const PixelCase& c, FigureFormat format) {
                 // The 3 s contour runs through the star's middle (column L3's centre).
                 add_star(s, f, layout.star_radius, false);
                 // The 4 s line runs down the middle of column L4, through cold cells.
-                s.push_back({"4 s onset contour", f.px(3.5) - 0.5, f.py(1.0), Expect::bright});
+                s.push_back({"4 s onset contour", f.px(3.5), f.py(1.0), Expect::bright});
             }
             EXPECT_TRUE(write_final_slip_figure(model.final_slip, format, write).ok());
             break;
@@ -168,6 +178,11 @@ Drawn draw(const PixelCase& c, FigureFormat format) {
             s.push_back({"above the peak", layout.px(2), layout.py(3.6) - 12, Expect::bright});
             s.push_back({"under the curve at 3", layout.px(3), layout.py(1.0), Expect::curve_fill});
             s.push_back({"above the curve at 3", layout.px(3), layout.py(3.0), Expect::bright});
+            // The curve rises from nothing at the start, not from the first window.
+            s.push_back({"under the rise from (0, 0)", layout.px(0.5), layout.py(0.15),
+                         Expect::curve_fill});
+            s.push_back(
+                {"above the rise from (0, 0)", layout.px(0.3), layout.py(0.6), Expect::bright});
             EXPECT_TRUE(write_moment_rate_figure(model.moment_rate, format, write).ok());
             break;
         }
@@ -201,7 +216,7 @@ TEST_P(FigurePixels, ShowWhatTheModelHoldsWhereTheLayoutPutsIt) {
             break;
         case Reader::poppler_pdf:
             rate::testing::write_file(dir / "picture.pdf", d.bytes);
-            image = rate::testing::pdf_page(dir / "picture.pdf", error);
+            image = rate::testing::pdf_page(dir / "picture.pdf", error, 72.0 / d.unit_pt);
             break;
         case Reader::libpng_png:
             image = rate::testing::decode_png(d.bytes);
@@ -277,73 +292,94 @@ int ink_height(const Image& image, const Box& box) {
     return top < 0 ? 0 : bottom - top + 1;
 }
 
-// At the PNG's default size every text is at least 11 px: a line that holds
-// both ascenders and descenders ("(", "g", "p") inks about 0.97 of the font
-// size, and digits alone about 0.73, so their ink is at least 11 and 8 px.
-TEST(FigureLegibility, TextOfTheExampleIsAtLeastElevenPixels) {
+// The example printed 8.5 and 17.4 cm wide with 9 pt text, drawn at 288 dpi
+// (4 pixels a point): the page is the width asked, and its text the size
+// asked. A line that holds both ascenders and descenders ("(", "g", "p")
+// inks about 0.97 of the font size, and digits alone about 0.73, so at
+// 9 pt their ink is at least 8.4 and 6.3 pt; the smallest text drawn is 9 pt.
+TEST(FigureLegibility, TextOfTheExamplePrintsAtTheSizeAsked) {
     const rate::testing::ExampleFigures f = rate::testing::example_figures(EXAMPLE_INPUT);
-    SnapshotsInput snapshots{"examples/rateA.dat",
-                             f.windows,
-                             f.final_slip,
-                             {1, 31, 3},
-                             rate::testing::example_geometry,
-                             rate::testing::example_hypocentre,
-                             rate::testing::example_sample_interval_s,
-                             {},
-                             {}};
-    FinalSlipInput final_slip{"examples/rateA.dat",
-                              f.final_slip,
-                              f.onset_s,
-                              rate::testing::example_geometry,
-                              rate::testing::example_hypocentre,
-                              {}};
-    MomentRateInput moment_rate{"examples/rateA.dat", f.moment, f.slip_sum_m};
+    constexpr double px_per_pt = 4.0;
+    for (double width_cm : {single_column_cm, double_column_cm}) {
+        PictureStyle style;
+        style.width_cm = width_cm;
+        style.dpi = static_cast<int>(72 * px_per_pt);
+        const PrintSize print = print_size(style);
+        SnapshotsInput snapshots{"rateA",
+                                 f.windows,
+                                 f.final_slip,
+                                 {1, 31, 3},
+                                 rate::testing::example_geometry,
+                                 rate::testing::example_hypocentre,
+                                 rate::testing::example_sample_interval_s,
+                                 {},
+                                 {},
+                                 print};
+        FinalSlipInput final_slip{"rateA",
+                                  f.final_slip,
+                                  f.onset_s,
+                                  rate::testing::example_geometry,
+                                  rate::testing::example_hypocentre,
+                                  {},
+                                  print,
+                                  "final slip",
+                                  {}};
+        MomentRateInput moment_rate{"rateA", f.moment, f.slip_sum_m, print, 0.0};
 
-    struct Drawing {
-        const char* name;
-        std::function<Outcome(rate::ByteSink&, std::vector<DrawnItem>*)> render;
-        const char* full_line;  // a text with ascenders and descenders
-    };
-    const Drawing drawings[] = {
-        {"snapshots",
-         [&](rate::ByteSink& w, std::vector<DrawnItem>* items) {
-             return write_snapshots_figure(snapshots, FigureFormat::png, w, 1.0, items);
-         },
-         "along strike (km)"},
-        {"final slip",
-         [&](rate::ByteSink& w, std::vector<DrawnItem>* items) {
-             return write_final_slip_figure(final_slip, FigureFormat::png, w, 1.0, items);
-         },
-         "down dip (km)"},
-        {"moment rate",
-         [&](rate::ByteSink& w, std::vector<DrawnItem>* items) {
-             return write_moment_rate_figure(moment_rate, FigureFormat::png, w, 1.0, items);
-         },
-         "time (s)"},
-    };
-    for (const Drawing& drawing : drawings) {
-        SCOPED_TRACE(drawing.name);
-        rate::StringByteSink sink;
-        std::vector<DrawnItem> items;
-        const Outcome outcome = drawing.render(sink, &items);
-        ASSERT_TRUE(outcome.ok()) << outcome.why();
-        const Image image = rate::testing::decode_png(sink.text());
-        ASSERT_FALSE(image.empty());
-        bool full_line_seen = false;
-        int digits_seen = 0;
-        for (const DrawnItem& item : items) {
-            if (item.kind == ItemKind::data) continue;
-            if (item.text == drawing.full_line) {
-                full_line_seen = true;
-                EXPECT_GE(ink_height(image, item.box), 11) << item.text;
+        struct Drawing {
+            const char* name;
+            std::function<Outcome(rate::ByteSink&, std::vector<DrawnItem>*)> render;
+            const char* full_line;  // a text with ascenders and descenders
+        };
+        const Drawing drawings[] = {
+            {"snapshots",
+             [&](rate::ByteSink& w, std::vector<DrawnItem>* items) {
+                 return write_snapshots_figure(snapshots, FigureFormat::png, w, items);
+             },
+             "along strike (km)"},
+            {"final slip",
+             [&](rate::ByteSink& w, std::vector<DrawnItem>* items) {
+                 return write_final_slip_figure(final_slip, FigureFormat::png, w, items);
+             },
+             "down dip (km)"},
+            {"moment rate",
+             [&](rate::ByteSink& w, std::vector<DrawnItem>* items) {
+                 return write_moment_rate_figure(moment_rate, FigureFormat::png, w, items);
+             },
+             "time (s)"},
+        };
+        for (const Drawing& drawing : drawings) {
+            SCOPED_TRACE(std::string(drawing.name) + " at " + std::to_string(width_cm) + " cm");
+            rate::StringByteSink sink;
+            std::vector<DrawnItem> items;
+            const Outcome outcome = drawing.render(sink, &items);
+            ASSERT_TRUE(outcome.ok()) << outcome.why();
+            const Image image = rate::testing::decode_png(sink.text());
+            ASSERT_FALSE(image.empty());
+            EXPECT_EQ(image.width, static_cast<int>(std::ceil(width_cm / 2.54 * 72 * px_per_pt)));
+            EXPECT_EQ(rate::testing::png_dpi(sink.text()), style.dpi);
+            // The drawing's units as pixels of this image.
+            const double scale = print.png_scale();
+            bool full_line_seen = false;
+            int digits_seen = 0;
+            for (const DrawnItem& item : items) {
+                if (item.kind == ItemKind::data) continue;
+                EXPECT_GE(item.text_size * print.unit_pt, style.font_size_pt - 1e-9) << item.text;
+                const Box px{item.box.x * scale, item.box.y * scale, item.box.w * scale,
+                             item.box.h * scale};
+                if (item.text == drawing.full_line) {
+                    full_line_seen = true;
+                    EXPECT_GE(ink_height(image, px), 0.93 * 9.0 * px_per_pt) << item.text;
+                }
+                if (item.text.find_first_not_of("0123456789") == std::string::npos) {
+                    ++digits_seen;
+                    EXPECT_GE(ink_height(image, px), 0.70 * 9.0 * px_per_pt)
+                        << "tick label " << item.text;
+                }
             }
-            if (item.text.find_first_not_of("0123456789") == std::string::npos) {
-                ++digits_seen;
-                EXPECT_GE(ink_height(image, item.box), 8) << "tick label " << item.text;
-            }
+            EXPECT_TRUE(full_line_seen) << drawing.full_line;
+            EXPECT_GT(digits_seen, 4);
         }
-        EXPECT_TRUE(full_line_seen) << drawing.full_line;
-        EXPECT_GT(digits_seen, 4);
     }
 }
 

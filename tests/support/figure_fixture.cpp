@@ -10,6 +10,12 @@
 
 namespace rate::testing {
 
+inspect::PrintSize screen_print() {
+    inspect::PictureStyle style;
+    style.dpi = 96;
+    return inspect::print_size(style);
+}
+
 ExampleFigures figures_of(const Grid& grid) {
     const inspect::KinematicModel model = inspect::rate_file_model(grid, "");
     ExampleFigures f;
@@ -65,6 +71,7 @@ TinyModel tiny_model(bool with_fault) {
     value(final_slip.slip, 3, 2) = 1.5;
     value(final_slip.slip, 4, 1) = std::numeric_limits<double>::quiet_NaN();
 
+    m.snapshots.print = m.final_slip.print = m.moment_rate.print = screen_print();
     m.snapshots.title = "tiny";
     m.snapshots.windows = windows;
     m.snapshots.final_slip = final_slip;

@@ -29,6 +29,10 @@ inline constexpr inspect::SubfaultIndex example_hypocentre{14, 11};
 inline constexpr double example_sample_interval_s = 1.0;
 inline constexpr double example_rigidity_pa = 3.0e10;
 
+// Printed 17.4 cm wide with 9 pt text, a PNG at 96 dpi: one pixel a layout
+// unit, so that tests find what the layout placed at its pixels.
+inspect::PrintSize screen_print();
+
 // Windows, final slip and rake, onset, moment rate and slip sums of `grid`.
 ExampleFigures figures_of(const Grid& grid);
 

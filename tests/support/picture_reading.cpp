@@ -1,7 +1,9 @@
 #include "support/picture_reading.hpp"
 
+#include <gif_lib.h>
 #include <png.h>
 #include <unistd.h>
+#include <webp/demux.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +61,77 @@ Image decode_png(const std::string& bytes) {
     return image;
 }
 
+Animation decode_animation(const std::string& bytes) {
+    Animation animation;
+    if (bytes.starts_with("GIF")) {
+        struct Reader {
+            const std::string* bytes;
+            std::size_t at;
+        } reader{&bytes, 0};
+        int error = 0;
+        GifFileType* gif = DGifOpen(
+            &reader,
+            [](GifFileType* g, GifByteType* out, int n) {
+                auto* r = static_cast<Reader*>(g->UserData);
+                const auto count = std::min(static_cast<std::size_t>(n), r->bytes->size() - r->at);
+                std::copy_n(r->bytes->data() + r->at, count, out);
+                r->at += count;
+                return static_cast<int>(count);
+            },
+            &error);
+        if (gif == nullptr) return animation;
+        if (DGifSlurp(gif) == GIF_OK) {
+            animation.frames = gif->ImageCount;
+            animation.width = gif->SWidth;
+            animation.height = gif->SHeight;
+            for (int i = 0; i < gif->ImageCount && gif->ImageCount > 0; ++i) {
+                const SavedImage& image = gif->SavedImages[i];
+                for (int e = 0; e + 1 < image.ExtensionBlockCount; ++e) {
+                    const ExtensionBlock& block = image.ExtensionBlocks[e];
+                    const ExtensionBlock& next = image.ExtensionBlocks[e + 1];
+                    if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+                        std::string(reinterpret_cast<char*>(block.Bytes), 11) == "NETSCAPE2.0" &&
+                        next.ByteCount == 3 && next.Bytes[1] == 0 && next.Bytes[2] == 0)
+                        animation.loops = true;
+                }
+            }
+        }
+        DGifCloseFile(gif, &error);
+        return animation;
+    }
+    WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+    WebPDemuxer* demux = WebPDemux(&data);
+    if (demux == nullptr) return animation;
+    animation.frames = static_cast<int>(WebPDemuxGetI(demux, WEBP_FF_FRAME_COUNT));
+    animation.width = static_cast<int>(WebPDemuxGetI(demux, WEBP_FF_CANVAS_WIDTH));
+    animation.height = static_cast<int>(WebPDemuxGetI(demux, WEBP_FF_CANVAS_HEIGHT));
+    animation.loops = WebPDemuxGetI(demux, WEBP_FF_LOOP_COUNT) == 0 && animation.frames > 1;
+    WebPDemuxDelete(demux);
+    return animation;
+}
+
+int png_dpi(const std::string& bytes) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    struct Reader {
+        const std::string* bytes;
+        std::size_t at;
+    } reader{&bytes, 0};
+    int dpi = 0;
+    if (png != nullptr && info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &reader, [](png_structp p, png_bytep out, png_size_t n) {
+            auto* r = static_cast<Reader*>(png_get_io_ptr(p));
+            if (r->at + n > r->bytes->size()) png_error(p, "short PNG");
+            std::copy_n(r->bytes->data() + r->at, n, out);
+            r->at += n;
+        });
+        png_read_info(png, info);
+        dpi = static_cast<int>(png_get_x_pixels_per_inch(png, info));
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return dpi;
+}
+
 std::string find_chromium() {
     if (const char* given = std::getenv("RATE_CHROMIUM"); given != nullptr && *given != '\0') {
         return given;
@@ -104,12 +177,12 @@ std::optional<Image> chromium_screenshot(const std::filesystem::path& svg, int w
     return decode_png(read_file(shot));
 }
 
-std::optional<Image> pdf_page(const std::filesystem::path& pdf, std::string& error) {
+std::optional<Image> pdf_page(const std::filesystem::path& pdf, std::string& error, double dpi) {
     const std::filesystem::path dir = pdf.parent_path();
     const std::filesystem::path stem = dir / (pdf.stem().string() + "-poppler");
-    const RunResult run =
-        run_limited(on_path({"pdftoppm"}),
-                    {"-r", "72", "-png", "-singlefile", pdf.string(), stem.string()}, dir);
+    const RunResult run = run_limited(
+        on_path({"pdftoppm"}),
+        {"-r", std::to_string(dpi), "-png", "-singlefile", pdf.string(), stem.string()}, dir);
     const std::filesystem::path page = stem.string() + ".png";
     if (!std::filesystem::exists(page)) {
         error = run.err;

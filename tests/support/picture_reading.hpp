@@ -28,12 +28,27 @@ std::string find_chromium();
 bool have_pdftoppm();
 bool have_pdftotext();
 
-// The SVG at `svg` as Chromium shows it in a window of width x height; the
-// error output of the run on failure.
+// The SVG at `svg` as Chromium shows it in a window of width x height (CSS
+// pixels: an SVG in points shows 4/3 of a pixel a point); the error output of
+// the run on failure.
 std::optional<Image> chromium_screenshot(const std::filesystem::path& svg, int width, int height,
                                          std::string& error);
-// The first page of the PDF at `pdf` at 72 dots per inch: a point a pixel.
-std::optional<Image> pdf_page(const std::filesystem::path& pdf, std::string& error);
+// The first page of the PDF at `pdf` at `dpi` dots per inch (72: a point a pixel).
+std::optional<Image> pdf_page(const std::filesystem::path& pdf, std::string& error,
+                              double dpi = 72.0);
+
+// An animated GIF or WebP as its library's decoder reads it.
+struct Animation {
+    int frames = 0;
+    int width = 0;
+    int height = 0;
+    bool loops = false;  // for ever
+};
+Animation decode_animation(const std::string& bytes);
+
+// The resolution a PNG's pHYs chunk gives, in dots per inch as libpng reads
+// it; 0 without one.
+int png_dpi(const std::string& bytes);
 
 // The text of the PDF at `pdf` as pdftotext reads it, words in reading order.
 std::optional<std::string> pdf_text(const std::filesystem::path& pdf, std::string& error);
