@@ -9,6 +9,7 @@
 //                          [--rigidity PA --area M2 | --fault F.toml]
 //     rate-inspect export [FILE] --format csv|netcdf|srf|fsp [-o OUT] [--fault F.toml] ...
 //     rate-inspect snapshots | final-slip | moment-rate | map [FILE] [-o OUT] ...
+//     rate-inspect compare A B [--csv] [--fault F.toml] [--fault-b F.toml] ...
 //     rate-inspect --help | --version
 
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "commands/check.hpp"
+#include "commands/compare.hpp"
 #include "commands/convert.hpp"
 #include "commands/export.hpp"
 #include "commands/final_slip.hpp"
@@ -27,8 +29,9 @@
 namespace rate::inspect {
 
 // One alternative per command, in the order the help lists them.
-using CommandOptions = std::variant<ConvertOptions, CheckOptions, SummaryOptions, SnapshotsOptions,
-                                    FinalSlipOptions, MomentRateOptions, MapOptions, ExportOptions>;
+using CommandOptions =
+    std::variant<ConvertOptions, CheckOptions, SummaryOptions, SnapshotsOptions, FinalSlipOptions,
+                 MomentRateOptions, MapOptions, ExportOptions, CompareOptions>;
 
 struct Parsed {
     enum class Action { run, help, version, usage_error } action = Action::run;
