@@ -204,11 +204,18 @@ void check_fsp(std::string_view text, const KinematicModel& model) {
             "Nsbfs is the grid's subfaults");
     const std::int64_t windows = declared("Ntw");
     require(windows == model.windows(), "Ntw is the windows' count");
+    // The last header line names the columns: nine, then two per window.
+    std::size_t columns = 0;
+    for (const auto& fields : lines.fields) {
+        if (fields.size() > 1 && fields[0] == "%" && fields[1] == "LAT")
+            columns = fields.size() - 1;
+    }
+    require(columns == static_cast<std::size_t>(9 + 2 * windows),
+            "the columns' line names 9 columns and two per window");
     std::int64_t rows = 0;
     for (const auto& fields : lines.fields) {
         if (!fields.empty() && fields[0].starts_with("%")) continue;
-        require(fields.size() == static_cast<std::size_t>(7 + 2 * windows),
-                "a subfault's line holds 7 values and two per window");
+        require(fields.size() == columns, "a subfault's line holds a value for each column");
         for (std::string_view f : fields)
             require(is_number(f), "an FSP value is a number", f);
         ++rows;
