@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 4096) return -1;
     const std::string_view block(reinterpret_cast<const char*>(data), size);
     const int subfaults = rate::fixed_shape.nw * rate::fixed_shape.nl;
-    std::string text;
-    text.reserve(block.size() * static_cast<std::size_t>(subfaults));
+    // Its memory is kept: fresh pages of a few megabytes cost more than a read.
+    static std::string text;
+    text.clear();
     for (int i = 0; i < subfaults; ++i)
         text += block;
     rate::fuzz::check_read_properties(text, {rate::fixed_shape, {4093, 0, 0, 0, 0, 0}});

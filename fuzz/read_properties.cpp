@@ -36,12 +36,41 @@ std::uint64_t bits_of(double v) {
     return b;
 }
 
-// What a read gave: its outcome and the bits of every declared element of the
-// four input arrays, spare ones included.
+// What a read gave: its outcome and the grid it filled, every declared
+// element of the four input arrays, spare ones included. The memory is
+// kept from one read to the next: a fuzz target reads thousands of inputs,
+// and a large grid's fresh pages cost more than reading into it.
 struct Snapshot {
     RateReadResult result;
-    std::vector<std::uint64_t> bits;
-    std::unique_ptr<Grid> grid;
+    GridShape shape{0, 0};
+    std::vector<double> arrays[4];  // slp35, slp125, a1, a2
+
+    // A zeroed grid of `s` over this snapshot's memory.
+    Grid zeroed_grid(GridShape s) {
+        shape = s;
+        const std::size_t sizes[4] = {series_elements(s), series_elements(s), record_elements(s),
+                                      record_elements(s)};
+        // memset, not a loop of the fuzzer's traced comparisons.
+        for (int a = 0; a < 4; ++a) {
+            arrays[a].resize(sizes[a]);
+            std::memset(arrays[a].data(), 0, sizes[a] * sizeof(double));
+        }
+        return Grid(s, {arrays[0].data(), arrays[1].data(), arrays[2].data(), arrays[3].data()});
+    }
+    [[nodiscard]] Grid grid() {
+        return Grid(shape,
+                    {arrays[0].data(), arrays[1].data(), arrays[2].data(), arrays[3].data()});
+    }
+    // Bit for bit the same values.
+    [[nodiscard]] bool same_values(const Snapshot& other) const {
+        for (int a = 0; a < 4; ++a) {
+            if (arrays[a].size() != other.arrays[a].size() ||
+                std::memcmp(arrays[a].data(), other.arrays[a].data(),
+                            arrays[a].size() * sizeof(double)) != 0)
+                return false;
+        }
+        return true;
+    }
 };
 
 template <typename Visit>
@@ -78,12 +107,21 @@ bool known_failure(ReadFailure f) {
     return false;
 }
 
-// Reads `text` and checks what any read must show.
-Snapshot read_snapshot(std::string_view text, GridShape shape, std::size_t chunk_size,
-                       AccountCheck* account = nullptr) {
-    Snapshot snap;
-    snap.grid = std::make_unique<Grid>(Grid::allocate(shape).value());
-    Grid& grid = *snap.grid;
+// Lines of `text`, the last one unended or empty included. With memchr, not
+// a loop of the fuzzer's traced comparisons: it runs over megabytes.
+std::int64_t line_count(std::string_view text) {
+    std::int64_t lines = 1;
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+         ++p)
+        ++lines;
+    return lines;
+}
+
+// Reads `text` into `snap` and checks what any read must show.
+void read_snapshot(Snapshot& snap, std::string_view text, GridShape shape, std::size_t chunk_size,
+                   AccountCheck* account = nullptr) {
+    Grid grid = snap.zeroed_grid(shape);
     MemorySource source(text, chunk_size);
     snap.result = read_rate_file(source, grid, account);
     const RateReadResult& r = snap.result;
@@ -97,23 +135,24 @@ Snapshot read_snapshot(std::string_view text, GridShape shape, std::size_t chunk
         // A consumed line is never examined: only the start of its step can fail.
         require(r.step < 8 || r.step > 9 || r.failure == ReadFailure::read_start_end_of_file,
                 "a consumed line fails only at its start");
-        std::int64_t lines = 1;
-        for (char c : text)
-            lines += c == '\n';
-        require(r.position.line >= 1 && r.position.line <= lines && r.position.column >= 1,
-                "failure position lies in the text");
+        require(
+            r.position.line >= 1 && r.position.line <= line_count(text) && r.position.column >= 1,
+            "failure position lies in the text");
     }
-    const Grid& g = grid;
-    for_each_element(g, [&](double v, bool spare, std::int32_t iw, std::int32_t il) {
+}
+
+// What the values of any read must show. Checked on the whole text's read
+// alone: every other read must give the same bits.
+void check_values(Snapshot& snap) {
+    const RateReadResult& r = snap.result;
+    for_each_element(snap.grid(), [&](double v, bool spare, std::int32_t iw, std::int32_t il) {
         if (spare) require(bits_of(v) == 0, "spare elements stay +0.0");
         require(!std::isnan(v), "the reader never yields a NaN");
         // Reading stops at the failure: later subfaults keep their zero.
         if (!r.ok() && (iw > r.iw || (iw == r.iw && il > r.il))) {
             require(bits_of(v) == 0, "nothing is stored after the failing subfault");
         }
-        snap.bits.push_back(bits_of(v));
     });
-    return snap;
 }
 
 void require_same(const Snapshot& a, const Snapshot& b, bool same_column, const char* property) {
@@ -124,7 +163,7 @@ void require_same(const Snapshot& a, const Snapshot& b, bool same_column, const 
     require(a.result.position.line == b.result.position.line, property, "(failure line)");
     if (same_column)
         require(a.result.position.column == b.result.position.column, property, "(failure column)");
-    require(a.bits == b.bits, property, "(values)");
+    require(a.same_values(b), property, "(values)");
 }
 
 void append_value(std::string& out, double v) {
@@ -139,8 +178,8 @@ void append_value(std::string& out, double v) {
 }
 
 // One step per line, the separators varying from subfault to subfault.
-std::string write_back(const Grid& grid) {
-    std::string out;
+void write_back(const Grid& grid, std::string& out) {
+    out.clear();
     const GridShape s = grid.shape();
     int n = 0;
     for (std::int32_t iw = 1; iw <= s.nw; ++iw) {
@@ -166,7 +205,6 @@ std::string write_back(const Grid& grid) {
                 line(s125, k, k == 41 ? 9 : 10);
         }
     }
-    return out;
 }
 
 // The bits of the value that `bytes`, one number item, read as on their
@@ -246,12 +284,20 @@ void AccountCheck::expect(bool holds, const char* property) noexcept {
 
 std::string with_crlf(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-        out += text[i];
-    }
+    with_crlf(text, out);
     return out;
+}
+
+void with_crlf(std::string_view text, std::string& out) {
+    out.clear();
+    std::size_t from = 0;
+    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+         lf = text.find('\n', lf + 1)) {
+        if (lf > 0 && text[lf - 1] == '\r') continue;
+        out.append(text.substr(from, lf - from)).append("\r");
+        from = lf;
+    }
+    out.append(text.substr(from));
 }
 
 namespace {
@@ -266,10 +312,11 @@ TextPosition position_in(std::string_view text, std::int64_t offset) {
 
 // Observing changes nothing, and the account is the reader's, whatever the
 // chunks: the same in one chunk and in the first size of `chunk_sizes`.
-void check_account(std::string_view text, const CheckOptions& options, const Snapshot& whole) {
+void check_account(std::string_view text, const CheckOptions& options, const Snapshot& whole,
+                   Snapshot& other) {
     AccountCheck account(text, true);
-    require_same(whole, read_snapshot(text, options.shape, 0, &account), true,
-                 "an observed read reads the same");
+    read_snapshot(other, text, options.shape, 0, &account);
+    require_same(whole, other, true, "an observed read reads the same");
     require(account.broken.empty(),
             "the account holds:", account.broken.empty() ? "" : account.broken.front().c_str());
     require(account.end >= 0, "a reading tells where it ended");
@@ -282,40 +329,48 @@ void check_account(std::string_view text, const CheckOptions& options, const Sna
     }
     if (options.chunk_sizes[0] == 0) return;
     AccountCheck cut(text, true);
-    (void)read_snapshot(text, options.shape, options.chunk_sizes[0], &cut);
+    read_snapshot(other, text, options.shape, options.chunk_sizes[0], &cut);
     require(cut.digest == account.digest, "the account is the same in chunks");
 }
 
 }  // namespace
 
 void check_read_properties(std::string_view text, const CheckOptions& options) {
+    // Kept from call to call, with the texts made from `text`.
+    static Snapshot whole;
+    static Snapshot other;
+    static std::string made;
+
     const GridShape shape = options.shape;
-    const Snapshot whole = read_snapshot(text, shape, 0);
+    read_snapshot(whole, text, shape, 0);
+    check_values(whole);
     for (std::size_t chunk : options.chunk_sizes) {
         if (chunk == 0) break;
-        require_same(whole, read_snapshot(text, shape, chunk), true, "chunked reads agree");
+        read_snapshot(other, text, shape, chunk);
+        require_same(whole, other, true, "chunked reads agree");
     }
-    if (options.account) check_account(text, options, whole);
+    if (options.account) check_account(text, options, whole, other);
 
-    const std::string crlf = with_crlf(text);
-    if (crlf.size() != text.size()) {
-        require_same(whole, read_snapshot(crlf, shape, 0), false, "CR LF reads like LF");
+    with_crlf(text, made);
+    if (made.size() != text.size()) {
+        read_snapshot(other, made, shape, 0);
+        require_same(whole, other, false, "CR LF reads like LF");
         if (options.chunk_sizes[0] != 0) {
-            require_same(whole, read_snapshot(crlf, shape, options.chunk_sizes[0]), false,
-                         "CR LF in chunks reads like LF");
+            read_snapshot(other, made, shape, options.chunk_sizes[0]);
+            require_same(whole, other, false, "CR LF in chunks reads like LF");
         }
     }
 
     if (!whole.result.ok()) return;
-    std::string extended(text);
-    if (extended.empty() || extended.back() != '\n') extended += '\n';
-    extended += "9 9 9\n3*\r,/x\x80\n";
-    require_same(whole, read_snapshot(extended, shape, 0), true,
-                 "text after the last block changes nothing");
+    made.assign(text);
+    if (made.empty() || made.back() != '\n') made += '\n';
+    made += "9 9 9\n3*\r,/x\x80\n";
+    read_snapshot(other, made, shape, 0);
+    require_same(whole, other, true, "text after the last block changes nothing");
 
-    const std::string again = write_back(*whole.grid);
-    require_same(whole, read_snapshot(again, shape, 0), true,
-                 "a grid written back reads back the same");
+    write_back(whole.grid(), made);
+    read_snapshot(other, made, shape, 0);
+    require_same(whole, other, true, "a grid written back reads back the same");
 }
 
 void check_exact_steps(std::string_view text) {

@@ -43,6 +43,8 @@ void check_exact_steps(std::string_view text);
 
 // "LF" becomes "CR LF" where no CR precedes it already.
 std::string with_crlf(std::string_view text);
+// The same into `out`, whose memory is reused.
+void with_crlf(std::string_view text, std::string& out);
 
 // What any observer of a reading of `text` must be told, checked as it
 // comes: items that follow one another in the text and fill the

@@ -1,5 +1,6 @@
 #include "check/check.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,9 +10,11 @@
 #include "check/diagnostic.hpp"
 #include "check/line_excerpt.hpp"
 #include "check/warnings.hpp"
+#include "model/fault_quantities.hpp"
 #include "model/quantities.hpp"
 #include "model/text_format.hpp"
 #include "model/window_statistics.hpp"
+#include "read/model_format.hpp"
 
 namespace rate::inspect {
 
@@ -122,6 +125,113 @@ std::string describe_success(std::string_view path, const Grid& grid, const Kine
         append(out, "peak final slip:         %.5f m at W%d L%d, final rake %.5f deg\n",
                final.peak.slip, final.peak.iw, final.peak.il, final.rake_deg);
     }
+    return out;
+}
+
+std::string describe_read_failure(const std::string& path, const ReadProblem& problem,
+                                  std::string_view text) {
+    std::string out = problem_text(path, problem) + "\n";
+    const TextLines lines(text);
+    if (problem.line >= 1 && problem.line <= lines.count()) {
+        out += show_line(excerpt_of(lines.line(problem.line), problem.column), problem.line,
+                         problem.column);
+    }
+    return out;
+}
+
+std::string moment_against_header(const FileFacts& facts, double computed_nm) {
+    if (!facts.header_moment_nm && !facts.header_mw) return {};
+    std::string out = "header's";
+    if (facts.header_moment_nm) append(out, " Mo %.6e N m", *facts.header_moment_nm);
+    if (facts.header_mw)
+        append(out, "%s Mw %.2f", facts.header_moment_nm ? "," : "", *facts.header_mw);
+    // Mw alone gives the moment it stands for.
+    const double stated = facts.header_moment_nm ? *facts.header_moment_nm
+                                                 : std::pow(10.0, 1.5 * *facts.header_mw + 9.1);
+    if (std::isfinite(computed_nm) && stated > 0.0) {
+        const double share = computed_nm / stated - 1.0;
+        if (std::fabs(share) < 0.0005) {
+            out += "; the computed M0 agrees with it";
+        } else {
+            append(out, "; the computed M0 is %.1f %% %s it", std::fabs(share) * 100.0,
+                   share < 0.0 ? "below" : "above");
+        }
+        if (std::fabs(share) > header_tolerance) {
+            out += " (more than 10 %: the authors' rigidity or area differ)";
+        }
+    }
+    return out + "\n";
+}
+
+std::string describe_model(std::string_view path, const KinematicModel& model,
+                           const FileFacts& facts) {
+    const GridShape shape = model.shape();
+    const FaultDescription& d = model.fault;
+    std::string out = format("%.*s: read as %s\n", static_cast<int>(path.size()), path.data(),
+                             facts.layout.c_str());
+    append(out, "grid:        %d rows W x %d columns L, %lld subfaults\n", shape.nw, shape.nl,
+           static_cast<long long>(shape.nw) * shape.nl);
+    if (d.sample_interval_s) {
+        append(out, "windows:     %d, every %g s, window 1 ending at %g s\n", model.windows(),
+               *d.sample_interval_s, window_time_s(model, 1, *d.sample_interval_s));
+    } else {
+        append(out, "windows:     %d, without times\n", model.windows());
+    }
+    if (!require(d, Needs{.plane = true})) {
+        append(out,
+               "plane:       strike %g deg, dip %g deg, subfaults %g km x %g km, top edge at %g "
+               "km\n",
+               *d.strike_deg, *d.dip_deg, *d.subfault_length_km, *d.subfault_width_km,
+               *d.top_depth_km);
+    }
+    if (d.hypocentre_w && d.hypocentre_l) {
+        append(out, "hypocentre:  W%d L%d", *d.hypocentre_w, *d.hypocentre_l);
+        if (d.hypocentre_latitude_deg && d.hypocentre_longitude_deg) {
+            append(out, ", its centre at %.5f N %.5f E", *d.hypocentre_latitude_deg,
+                   *d.hypocentre_longitude_deg);
+        }
+        out += '\n';
+    }
+    if (d.rigidity_pa) {
+        double low = INFINITY;
+        double high = -INFINITY;
+        for (const DepthLayer& layer : d.rigidity_pa->layers()) {
+            low = std::min(low, layer.value);
+            high = std::max(high, layer.value);
+        }
+        if (low == high) {
+            append(out, "rigidity:    %g Pa\n", low);
+        } else {
+            append(out, "rigidity:    %g to %g Pa by depth\n", low, high);
+        }
+    }
+    Range final_range;
+    for (double slip : final_slip_field(model).slip.values)
+        final_range.add(slip);
+    append_range(out, "final slip:", final_range, Style::table, " m");
+    const Peak peak = peak_slip(model);
+    if (peak.window == 0) {
+        out += "peak slip of one window: none, every slip is zero\n";
+    } else {
+        append(out, "peak slip of one window: %.5f m in window %d at W%d L%d\n", peak.slip,
+               peak.window, peak.iw, peak.il);
+    }
+    const FinalPeak final = peak_final_slip(model);
+    if (final.peak.window != 0) {
+        append(out, "peak final slip:         %.5f m at W%d L%d, final rake %.5f deg\n",
+               final.peak.slip, final.peak.iw, final.peak.il, final.rake_deg);
+    }
+    double computed = NAN;
+    if (!require(d, Needs{.moment = true})) {
+        const MomentSeries m =
+            moment_series(model, moment_terms_of(d), d.sample_interval_s.value_or(NAN));
+        computed = m.total_nm;
+        append(out, "moment:      M0 %.6e N m, Mw %.2f\n", m.total_nm, m.mw);
+    }
+    const std::string header = moment_against_header(facts, computed);
+    if (!header.empty()) out += "             " + header;
+    for (const std::string& note : facts.notes)
+        append(out, "note: %s\n", note.c_str());
     return out;
 }
 

@@ -10,6 +10,7 @@ namespace rate::inspect {
 
 void declare(CLI::App& command, CheckOptions& options) {
     declare_files(command, options.input, options.files);
+    declare_input_format(command, options.input);
     declare_grid(command, options.input, false);
 }
 
@@ -20,7 +21,20 @@ std::optional<std::string> settle(CheckOptions& /*options*/, const CLI::App& /*c
 namespace {
 
 int check_one(const InputOptions& input) {
-    const std::optional<RateInput> read = read_rate_input(input, Warnings::about_the_tables);
+    std::optional<WholeFile> file = read_input_file(input);
+    if (!file) return exit_bad_input;
+    const ModelFormat format = input_format(input, *file);
+    if (format != ModelFormat::rate) {
+        const std::optional<ModelRead> read = read_exchange_file(*file, format, input);
+        if (!read) return exit_bad_input;
+        if (read->problem) {
+            report(describe_read_failure(input.file, *read->problem, file->text()));
+            return exit_bad_input;
+        }
+        return deliver_text("-", describe_model(input.file, *read->model, read->facts));
+    }
+    const std::optional<RateInput> read =
+        judge_rate_input(std::move(*file), input, Warnings::about_the_tables);
     if (!read) return exit_bad_input;
     // Under --strict the account still follows: check is asked what the
     // file holds.

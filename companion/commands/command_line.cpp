@@ -45,7 +45,8 @@ using Commands = AllOptions<CommandOptions>;
 struct Cli {
     CLI::App app{
         "rate-inspect: looks at a rate file the way read-rateA5a reads it, converts it\n"
-        "for any grid, summarises its time windows, exports them and draws them.",
+        "for any grid, summarises its time windows, exports them and draws them;\n"
+        "reads the field's FSP and SRF models too, and compares two models.",
         "rate-inspect"};
     std::shared_ptr<CLI::Formatter> formatter = std::make_shared<CLI::Formatter>();
     Commands all;
@@ -65,7 +66,8 @@ struct Cli {
             },
             all.options);
         // Set last: a command takes its parent's footer when it is added.
-        app.footer(std::string("FILE is the rate file, read exactly as the converter reads it;\n"
+        app.footer(std::string("FILE is a rate file, read exactly as the converter reads it, or\n"
+                               "an FSP, SRF or NetCDF model (convert takes rate files only);\n"
                                "'rate-inspect COMMAND --help' tells the rest of a command.\n\n") +
                    exit_status);
         std::apply(

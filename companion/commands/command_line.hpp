@@ -10,6 +10,7 @@
 //     rate-inspect export [FILE] --format csv|netcdf|srf|fsp [-o OUT] [--fault F.toml] ...
 //     rate-inspect snapshots | final-slip | moment-rate | map [FILE] [-o OUT] ...
 //     rate-inspect report [FILE] [-o OUT.html] [--fault F.toml] [--grid ROWSxCOLUMNS]
+//     rate-inspect compare A B [--csv] [--fault F.toml] [--fault-b F.toml] ...
 //     rate-inspect --help | --version
 
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "commands/check.hpp"
+#include "commands/compare.hpp"
 #include "commands/convert.hpp"
 #include "commands/export.hpp"
 #include "commands/final_slip.hpp"
@@ -31,7 +33,7 @@ namespace rate::inspect {
 // One alternative per command, in the order the help lists them.
 using CommandOptions =
     std::variant<ConvertOptions, CheckOptions, SummaryOptions, SnapshotsOptions, FinalSlipOptions,
-                 MomentRateOptions, MapOptions, ReportOptions, ExportOptions>;
+                 MomentRateOptions, MapOptions, ReportOptions, ExportOptions, CompareOptions>;
 
 struct Parsed {
     enum class Action { run, help, version, usage_error } action = Action::run;

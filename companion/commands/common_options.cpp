@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "read/model_format.hpp"
+
 namespace rate::inspect {
 
 namespace {
@@ -103,14 +105,38 @@ std::vector<std::string> files_or_default(const InputOptions& input,
     return files.empty() ? std::vector<std::string>{input.file} : files;
 }
 
-void declare_grid(CLI::App& command, InputOptions& input, bool with_fault) {
-    const std::string help =
-        "rows W by columns L of the grid the file was made\nfor; the converter's is " +
-        grid_text(fixed_shape) +
-        (with_fault ? "; with --fault, the\ndescription's rows and columns" : "");
+void declare_input_format(CLI::App& command, InputOptions& input) {
+    CLI::Option* file = command.get_option("FILE");
+    file->description(file->get_items_expected_max() > 1
+                          ? "models, each in turn, - for standard input: rate\n"
+                            "files (window n built from sample n + 1), FSP, SRF\n"
+                            "or NetCDF"
+                          : "the model, - for standard input: a rate file (window n\n"
+                            "built from sample n + 1), FSP, SRF or NetCDF");
     command
         .add_option_function<std::string>(
-            "--grid",
+            "--input-format",
+            [&input](const std::string& text) { input.input_format = format_named(text); },
+            "FILE's format when its content does not show it:\n"
+            "an FSP header starts with %, an SRF with its version\n"
+            "and PLANE or POINTS, a NetCDF file with its magic;\n"
+            "anything else is taken for a rate file")
+        ->type_name("rate|fsp|srf|netcdf")
+        ->check(CLI::IsMember({"rate", "fsp", "srf", "netcdf"}).description(""));
+}
+
+void declare_grid(CLI::App& command, InputOptions& input, bool with_fault) {
+    declare_grid_as(command, input, "--grid",
+                    "rows W by columns L of the grid the file was made\nfor; the converter's is " +
+                        grid_text(fixed_shape) +
+                        (with_fault ? "; with --fault, the\ndescription's rows and columns" : ""));
+}
+
+void declare_grid_as(CLI::App& command, InputOptions& input, const std::string& name,
+                     const std::string& help) {
+    command
+        .add_option_function<std::string>(
+            name,
             [&input](const std::string& text) {
                 input.grid = *parse_grid(text);  // the check lets only this form through
                 input.grid_given = true;

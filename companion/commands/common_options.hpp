@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "read/model_read.hpp"
+
 namespace rate::inspect {
 
 inline constexpr int exit_bad_input = 1;
@@ -23,12 +25,16 @@ struct InputOptions {
     std::optional<std::string> fault;  // the fault description, F.toml
     bool strict = false;               // a warning fails the run
     bool quiet = false;                // warnings are not shown
+    // --input-format: FILE's format, else what its content shows.
+    std::optional<ModelFormat> input_format;
 
     friend bool operator==(const InputOptions&, const InputOptions&) = default;
 };
 
 // FILE ("-": standard input), --strict and --quiet.
 void declare_file(CLI::App& command, InputOptions& input);
+// --input-format, for the commands that take any model file.
+void declare_input_format(CLI::App& command, InputOptions& input);
 // FILE..., several rate files, each read and told of in turn; none given is
 // input.file's default. --strict and --quiet.
 void declare_files(CLI::App& command, InputOptions& input, std::vector<std::string>& files);
@@ -38,6 +44,9 @@ std::vector<std::string> files_or_default(const InputOptions& input,
 // --grid; for a command that takes --fault, the description gives the grid
 // too, and the help says so.
 void declare_grid(CLI::App& command, InputOptions& input, bool with_fault);
+// The same option under another name and help: compare's --grid-b.
+void declare_grid_as(CLI::App& command, InputOptions& input, const std::string& name,
+                     const std::string& help);
 // --fault, with what the command takes from the description.
 CLI::Option* declare_fault(CLI::App& command, InputOptions& input, const char* help);
 // -o,--output, `output` holding its default (empty for one worked out later).

@@ -69,6 +69,7 @@ constexpr const char* srf_option_names[] = {"--for", "--one-component", "--srf-v
 
 void declare(CLI::App& command, ExportOptions& options) {
     declare_file(command, options.input);
+    declare_input_format(command, options.input);
     command
         .add_option_function<std::string>(
             "--format",
@@ -138,11 +139,6 @@ std::optional<std::string> settle(ExportOptions& options, const CLI::App& comman
             }
         }
     }
-    if ((options.format == ExportFormat::srf || options.format == ExportFormat::fsp) &&
-        !options.input.fault) {
-        return std::string("--format ") + format.name +
-               " needs --fault F.toml, the fault description that places each subfault";
-    }
     const bool by_default = options.output.empty();
     if (by_default) {
         options.output =
@@ -152,15 +148,23 @@ std::optional<std::string> settle(ExportOptions& options, const CLI::App& comman
 }
 
 int run(ExportOptions options) {
-    const FaultLoad fault = load_fault(options.input, fault_quantities_needs);
-    if (fault.refused) return exit_bad_usage;
-    std::optional<RateInput> read = read_rate_input(options.input, Warnings::about_the_model);
-    if (!read || !say_warnings(options.input, *read)) return exit_bad_input;
-    const KinematicModel model = model_of(*read, options.input, fault.description);
-    read.reset();  // the text and the grid, no longer needed
+    // An FSP or SRF file places its subfaults itself; a rate file needs a
+    // description for SRF and FSP, and gains positions, times and moments
+    // with one for CSV and NetCDF.
+    const bool placed_needed =
+        options.format == ExportFormat::srf || options.format == ExportFormat::fsp;
+    const Needs needs = options.input.fault || placed_needed ? fault_quantities_needs : Needs{};
+    ModelLoad load = read_model_input(options.input, needs);
+    if (!load.input) return load.status;
+    const KinematicModel& model = load.input->model;
     std::optional<FaultQuantities> quantities;
-    if (fault.description) quantities = fault_quantities(model);
+    if (!require(model.fault, fault_quantities_needs)) quantities = fault_quantities(model);
     const FaultQuantities* placed = quantities ? &*quantities : nullptr;
+    if (placed_needed && placed == nullptr) {
+        report(std::string("rate-inspect: --format ") + name_of(options.format).name +
+               " needs --fault F.toml, the fault description that places each subfault");
+        return exit_bad_usage;
+    }
     const NetcdfModule* netcdf = nullptr;
     if (options.format == ExportFormat::netcdf && (netcdf = netcdf_module()) == nullptr) {
         return exit_bad_input;

@@ -1,6 +1,7 @@
 #pragma once
 // rate-inspect export [FILE] --format csv|netcdf|srf|fsp [-o OUT]
 //                     [--fault F.toml] [--grid ROWSxCOLUMNS]
+//                     [--input-format rate|fsp|srf|netcdf]
 //                     [--for READER | --one-component --srf-version 1.0|2.0 --no-plane]:
 // the model for other programs.
 
@@ -22,7 +23,8 @@ struct ExportOptions {
         "replaces OUT only once complete: csv, tidy, a row per window and\n"
         "subfault, every number in full (pandas); netcdf, CF-1.8 (xarray); srf,\n"
         "SRF point sources (SeisSol, instaseis; --for); fsp, the finite-source\n"
-        "database's text format. srf and fsp need --fault; csv and netcdf gain\n"
+        "database's text format. FILE may be a rate file, FSP, SRF or NetCDF;\n"
+        "from a rate file srf and fsp need --fault, and csv and netcdf gain\n"
         "positions, times and moments with it";
 
     InputOptions input;

@@ -18,25 +18,32 @@ void declare(CLI::App& command, MapOptions& options) {
 }
 
 std::optional<std::string> settle(MapOptions& options, const CLI::App& command) {
-    if (command.get_option("--fault")->count() == 0)
+    // A rate file says nothing of where it lies; an FSP or SRF does, which
+    // run() finds out once the file is read.
+    if (command.get_option("--fault")->count() == 0 &&
+        options.picture.input.input_format == ModelFormat::rate)
         return "map needs --fault: where the fault lies on the Earth";
     return settle_picture(options.picture, command);
 }
 
 int run(MapOptions options) {
     PictureOptions& picture = options.picture;
-    const FaultLoad loaded = load_fault(picture.input, Needs{.positions = true});
-    if (loaded.refused || !loaded.description) return exit_bad_usage;
-    // Refused before the rate file is read: no layout can print such a grid.
+    const FaultLoad loaded = load_fault(picture.input, {});
+    if (loaded.refused) return exit_bad_usage;
+    // Refused before the file is read: no layout can print such a grid.
     if (const auto problem = grid_print_problem(picture.input.grid, picture.style)) {
         report("rate-inspect: " + *problem);
         return exit_bad_input;
     }
-    std::optional<RateInput> read = read_rate_input(picture.input, Warnings::about_the_model);
-    if (!read || !say_warnings(picture.input, *read)) return exit_bad_input;
-    const KinematicModel model = model_of(*read, picture.input, loaded.description);
-    read.reset();  // the text and the grid, no longer needed
-    const MapFault fault{loaded.description->geometry(), loaded.description->hypocentre()};
+    const ModelLoad load =
+        read_model_input(picture.input, Needs{.positions = true}, loaded.description);
+    if (!load.input) return load.status;
+    const KinematicModel& model = load.input->model;
+    if (const std::optional<FaultError> missing = require(model.fault, Needs{.positions = true})) {
+        report("rate-inspect: map needs --fault: where the fault lies on the Earth");
+        return exit_bad_usage;
+    }
+    const MapFault fault{model.fault.geometry(), model.fault.hypocentre()};
     const MapModule* maps = map_module();
     if (maps == nullptr) return exit_bad_input;
     const Outcome planned = maps->check(model, fault, options.max_m, picture.style, picture.format);

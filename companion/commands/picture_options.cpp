@@ -9,16 +9,21 @@
 #include "commands/modules.hpp"
 #include "model/fault_quantities.hpp"
 #include "model/text_format.hpp"
+#include "read/model_format.hpp"
 
 namespace rate::inspect {
 
-Lent lend(const FaultDescription& d, Picture kind) {
+Lent lend(const FaultDescription& d, Picture kind, bool degrade) {
     Lent lent;
     if (kind == Picture::moment_rate) {
         lent.error = require(d, Needs{.times = true, .moment = true});
         if (!lent.error) {
             lent.fault.sample_interval_s = d.sample_interval_s;
             lent.fault.moment = moment_terms_of(d);
+        } else if (degrade) {
+            lent.notes.push_back(lent.error->message +
+                                 "; the sum of slip is drawn, not the moment rate");
+            lent.error.reset();
         }
         return lent;
     }
@@ -50,6 +55,14 @@ CLI::Validator within(double lo, double hi, const char* what) {
             return format("needs %s from %g to %g, not '%s'", what, lo, hi, text.c_str());
         },
         "");
+}
+
+// The windows chosen against the model's count, known once it is read.
+std::optional<std::string> check_windows(const PictureChoices& choices,
+                                         const KinematicModel& model) {
+    if (!choices.windows || choices.windows->last <= model.windows()) return std::nullopt;
+    return "rate-inspect: --windows: window " + std::to_string(choices.windows->last) +
+           " is beyond the model's last; give windows from 1 to " + std::to_string(model.windows());
 }
 
 }  // namespace
@@ -94,6 +107,7 @@ void declare_style(CLI::App& command, PictureStyle& style) {
 
 void declare_picture(CLI::App& command, PictureOptions& picture) {
     declare_file(command, picture.input);
+    declare_input_format(command, picture.input);
     declare_output(command, picture.output,
                    "where to write it: .svg, .pdf or .png chooses the\n"
                    "format; - for standard output");
@@ -133,17 +147,34 @@ std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::Ap
 
 namespace {
 
-// Reads the description and the rate file, lends the picture what the
-// description holds, and hands the model to `draw`; the exit status.
+// Reads the description and FILE, lends the picture what the model's fault
+// holds, and hands the model to `draw`; the exit status.
 using Drawing =
     std::function<int(const KinematicModel&, const PictureFault&, const FiguresModule&)>;
-int with_model(const PictureOptions& options, Picture kind, const Drawing& draw) {
+int with_model(const PictureOptions& options, Picture kind, const PictureChoices& choices,
+               const Drawing& draw) {
     PictureOptions picture = options;
     const FaultLoad loaded = load_fault(picture.input, {});
     if (loaded.refused) return exit_bad_usage;
+    // Refused before the file is read: no layout can print such a grid.
+    if (const auto problem = grid_print_problem(picture.input.grid, picture.style)) {
+        report("rate-inspect: " + *problem);
+        return exit_bad_input;
+    }
+    const ModelLoad load = read_model_input(picture.input, {}, loaded.description);
+    if (!load.input) return load.status;
+    const KinematicModel& model = load.input->model;
+    const bool rate_file = load.input->facts.format == ModelFormat::rate;
+    if (!rate_file) {
+        if (const auto problem = grid_print_problem(model.shape(), picture.style)) {
+            report("rate-inspect: " + *problem);
+            return exit_bad_input;
+        }
+    }
     PictureFault fault;
-    if (loaded.description) {
-        Lent lent = lend(*loaded.description, kind);
+    // A rate file says nothing of its fault but what a description lends it.
+    if (loaded.description || !rate_file) {
+        Lent lent = lend(model.fault, kind, !rate_file && !loaded.description);
         if (lent.error) {
             report(lent.error->message);
             return exit_bad_usage;
@@ -152,15 +183,10 @@ int with_model(const PictureOptions& options, Picture kind, const Drawing& draw)
             report(note);
         fault = std::move(lent.fault);
     }
-    // Refused before the rate file is read: no layout can print such a grid.
-    if (const auto problem = grid_print_problem(picture.input.grid, picture.style)) {
-        report("rate-inspect: " + *problem);
-        return exit_bad_input;
+    if (const std::optional<std::string> why = check_windows(choices, model)) {
+        report(*why);
+        return exit_bad_usage;
     }
-    std::optional<RateInput> read = read_rate_input(picture.input, Warnings::about_the_model);
-    if (!read || !say_warnings(picture.input, *read)) return exit_bad_input;
-    const KinematicModel model = model_of(*read, picture.input, loaded.description);
-    read.reset();  // the text and the grid, no longer needed
     const FiguresModule* figures = figures_module();
     if (figures == nullptr) return exit_bad_input;
     const int status = draw(model, fault, *figures);
@@ -172,7 +198,7 @@ int with_model(const PictureOptions& options, Picture kind, const Drawing& draw)
 
 int draw_picture(const PictureOptions& options, Picture kind, const PictureChoices& choices) {
     return with_model(
-        options, kind,
+        options, kind, choices,
         [&](const KinematicModel& model, const PictureFault& fault, const FiguresModule& figures) {
             // A picture that cannot be drawn at the size asked leaves OUT untouched.
             const Outcome planned =
@@ -191,7 +217,7 @@ int draw_picture(const PictureOptions& options, Picture kind, const PictureChoic
 int draw_animation(const PictureOptions& options, const PictureChoices& choices,
                    AnimationFormat format) {
     return with_model(
-        options, Picture::snapshots,
+        options, Picture::snapshots, choices,
         [&](const KinematicModel& model, const PictureFault& fault, const FiguresModule& figures) {
             return deliver(options.output, [&](ReplacedFile& out) {
                 return figures.animate(model, fault, choices, options.style, format, out);

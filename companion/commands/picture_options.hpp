@@ -48,7 +48,9 @@ struct Lent {
     std::vector<std::string> notes;
     std::optional<FaultError> error;  // a key the picture cannot do without
 };
-Lent lend(const FaultDescription& description, Picture kind);
+// `degrade`: without a moment the moment-rate picture shows the sum of
+// slip, with a note, rather than refusing.
+Lent lend(const FaultDescription& description, Picture kind, bool degrade);
 
 void declare_picture(CLI::App& command, PictureOptions& picture);
 // --width or --column, --font-size, --dpi, --title: how a picture prints.

@@ -40,19 +40,23 @@ std::optional<std::string> settle(ReportOptions& options, const CLI::App& /*comm
 
 namespace {
 
-// What a description lends the maps and the curve, its notes said; the
-// moment's keys are required before, as summary requires them.
+// What the model's fault lends the maps and the curve, its notes said. A
+// rate file's fault is only what a description lends it; an FSP or SRF
+// file without a moment gets the sum of slip, as moment-rate draws it.
 struct ReportFaults {
     PictureFault maps;
     PictureFault curve;
 };
 
-ReportFaults lend_report(const std::optional<FaultDescription>& description) {
-    if (!description) return {};
-    Lent maps = lend(*description, Picture::final_slip);
+ReportFaults lend_report(const KinematicModel& model, bool lent_fault) {
+    if (!lent_fault) return {};
+    Lent maps = lend(model.fault, Picture::final_slip, false);
+    Lent curve = lend(model.fault, Picture::moment_rate, true);
     for (const std::string& note : maps.notes)
         report(note);
-    return {std::move(maps.fault), lend(*description, Picture::moment_rate).fault};
+    for (const std::string& note : curve.notes)
+        report(note);
+    return {std::move(maps.fault), std::move(curve.fault)};
 }
 
 // A picture as SVG in `svg`, or false after saying why not.
@@ -72,7 +76,6 @@ bool draw_svg(const FiguresModule& figures, Picture kind, const KinematicModel& 
 
 int write_report(const ReportOptions& options, const std::optional<FaultDescription>& description,
                  ReportContent& content) {
-    const ReportFaults faults = lend_report(description);
     // The pictures' size, which the page scales to its own; no headings in
     // them, since the page's own name each part.
     PictureStyle style;
@@ -81,13 +84,21 @@ int write_report(const ReportOptions& options, const std::optional<FaultDescript
         report("rate-inspect: " + *problem);
         return exit_bad_input;
     }
-    std::optional<RateInput> read = read_rate_input(options.input, Warnings::about_the_model);
-    if (!read || !say_warnings(options.input, *read)) return exit_bad_input;
-    const KinematicModel model = model_of(*read, options.input, description);
-    // On the page whether or not --quiet kept them from standard error.
-    content.warnings = render_warnings(options.input.file, read->file.text(), read->warnings);
-    content.warning_count = read->warnings.size();
-    read.reset();  // the text and the grid, no longer needed
+    // A description must hold what summary's moments and times need.
+    const Needs needs = description ? Needs{.times = true, .moment = true} : Needs{};
+    const ModelLoad load = read_model_input(options.input, needs, description);
+    if (!load.input) return load.status;
+    const KinematicModel& model = load.input->model;
+    const bool rate_file = load.input->facts.format == ModelFormat::rate;
+    if (!rate_file) {
+        if (const auto problem = grid_print_problem(model.shape(), style)) {
+            report("rate-inspect: " + *problem);
+            return exit_bad_input;
+        }
+    }
+    const ReportFaults faults = lend_report(model, description || !rate_file);
+    content.warnings = load.input->warnings;
+    content.warning_count = load.input->warning_count;
 
     content.title = title_of(PictureStyle{}, model.name);
     content.file = options.input.file;
@@ -97,7 +108,7 @@ int write_report(const ReportOptions& options, const std::optional<FaultDescript
     content.generator = "rate-inspect " RATE_INSPECT_VERSION;
     const std::vector<WindowStats> stats = window_stats(model);
     std::optional<SummaryMoments> moments;
-    if (description) moments = fault_moments(model);
+    if (!require(model.fault, Needs{.moment = true})) moments = fault_moments(model);
     content.timed = moments.has_value();
     content.summary = summary_table(stats, total_stats(stats, model.rake1(1, 1)), moments,
                                     peak_final_slip(model));
@@ -121,7 +132,7 @@ int write_report(const ReportOptions& options, const std::optional<FaultDescript
 }  // namespace
 
 int run(ReportOptions options) {
-    const FaultLoad loaded = load_fault(options.input, {.times = true, .moment = true});
+    const FaultLoad loaded = load_fault(options.input, {});
     if (loaded.refused) return exit_bad_usage;
     ReportContent content;
     if (const int status = write_report(options, loaded.description, content); status != 0)

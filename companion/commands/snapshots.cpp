@@ -1,19 +1,22 @@
 #include "commands/snapshots.hpp"
 
-#include <rate/grid.hpp>
+#include <limits>
 
 namespace rate::inspect {
 
 namespace {
 
-// "1-40:3": windows of the snapshots, checked against the model's count.
+// Any window count: the model's is known once FILE is read, and checked then.
+constexpr std::int32_t any_count = std::numeric_limits<std::int32_t>::max();
+
+// "1-40:3": windows of the snapshots.
 const CLI::Validator window_choice(
     [](std::string& text) {
-        const SelectionParse parsed = parse_window_selection(text, window_count);
+        const SelectionParse parsed = parse_window_selection(text, any_count);
         if (parsed.selection) return std::string();
         return std::string(describe(parsed.error)) + " at character " +
                std::to_string(parsed.position + 1) + " of '" + text +
-               "'; give A, A-B or A-B:S with windows from 1 to " + std::to_string(window_count);
+               "'; give A, A-B or A-B:S, windows counted from 1";
     },
     "");
 
@@ -25,7 +28,7 @@ void declare(CLI::App& command, SnapshotsOptions& options) {
         .add_option_function<std::string>(
             "--windows",
             [&options](const std::string& text) {
-                options.windows = parse_window_selection(text, window_count).selection;
+                options.windows = parse_window_selection(text, any_count).selection;
             },
             "the windows shown, as A, A-B or A-B:S (every S-th);\n"
             "without it, from the first window that slips to\n"

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/check.hpp"
 #include "commands/delivery.hpp"
 #include "commands/inputs.hpp"
 #include "exports/summary_table.hpp"
@@ -16,6 +17,7 @@ namespace rate::inspect {
 
 void declare(CLI::App& command, SummaryOptions& options) {
     declare_files(command, options.input, options.files);
+    declare_input_format(command, options.input);
     declare_grid(command, options.input, true);
     command.add_flag("--csv", options.csv,
                      "one comma-separated row per window, the same columns in\n"
@@ -23,9 +25,10 @@ void declare(CLI::App& command, SummaryOptions& options) {
     command
         .add_option_function<double>(
             "--rigidity", [&options](double pa) { options.rigidity_pa = pa; },
-            "with --area, add each window's seismic moment\n"
+            "add each window's seismic moment\n"
             "M0 = rigidity * area * sum of slip (N m) and\n"
-            "Mw = (2/3) (log10 M0 - 9.1)")
+            "Mw = (2/3) (log10 M0 - 9.1); a rate file needs\n"
+            "--area too, FSP and SRF give their subfaults' size")
         ->type_name("PA")
         ->check(positive_number);
     command
@@ -40,13 +43,13 @@ void declare(CLI::App& command, SummaryOptions& options) {
                   "so it goes without --rigidity and --area");
 }
 
-// One fault at a time: a description, or a one-layer fault of both values.
+// One fault at a time: a description, or a one-layer fault; the area
+// may come from FILE, which run() finds out.
 std::optional<std::string> settle(SummaryOptions& options, const CLI::App& /*command*/) {
     if (options.input.fault && (options.rigidity_pa || options.area_m2)) {
         return std::string(options.rigidity_pa ? "--rigidity" : "--area") +
                " excludes --fault: the description holds the rock and the subfaults' size";
     }
-    if (options.rigidity_pa && !options.area_m2) return "--rigidity requires --area";
     if (options.area_m2 && !options.rigidity_pa) return "--area requires --rigidity";
     return std::nullopt;
 }
@@ -84,21 +87,33 @@ std::string with_file_column(const std::string& csv, const std::string& file, bo
 // `first`: nothing was written before; set false once something is.
 int summarise(const SummaryOptions& options, const InputOptions& input,
               const std::optional<FaultDescription>& fault, bool several, bool& first) {
-    std::optional<RateInput> read = read_rate_input(input, Warnings::about_the_model);
-    if (!read || !say_warnings(input, *read)) return exit_bad_input;
-    const KinematicModel model = model_of(*read, input, fault);
-    read.reset();  // the text and the grid, no longer needed
+    const Needs needs = fault ? Needs{.times = true, .moment = true} : Needs{};
+    InputOptions in = input;
+    const ModelLoad load = read_model_input(in, needs, fault);
+    if (!load.input) return load.status;
+    const KinematicModel& model = load.input->model;
+    const std::optional<double> dt = model.fault.sample_interval_s;
 
     std::optional<SummaryMoments> moments;
-    if (options.rigidity_pa && options.area_m2) {
-        // No sample interval: the times and rates stay NaN, and unshown.
+    if (options.rigidity_pa) {
+        std::optional<double> area = options.area_m2;
+        if (!area && model.fault.subfault_length_km && model.fault.subfault_width_km) {
+            area =
+                subfault_area_m2(*model.fault.subfault_length_km, *model.fault.subfault_width_km);
+        }
+        if (!area) {
+            report("rate-inspect: --rigidity needs --area M2: " + input.file +
+                   " does not give its subfaults' size");
+            return exit_bad_usage;
+        }
+        // Without a sample interval the times and rates stay NaN, and unshown.
         const MomentTerms terms =
-            uniform_moment_terms(*options.rigidity_pa, *options.area_m2, model.shape().nw);
-        moments = SummaryMoments{moment_series(model, terms, NAN), false,
+            uniform_moment_terms(*options.rigidity_pa, *area, model.shape().nw);
+        moments = SummaryMoments{moment_series(model, terms, dt.value_or(NAN)), dt.has_value(),
                                  "rigidity " + format("%g", *options.rigidity_pa) +
-                                     " Pa, subfault area " + format("%g", *options.area_m2) + " m2",
+                                     " Pa, subfault area " + format("%g", *area) + " m2",
                                  moment_weighted_rake(model, terms)};
-    } else if (fault) {
+    } else if (!require(model.fault, Needs{.moment = true})) {
         moments = fault_moments(model);
     }
     const std::vector<WindowStats> stats = window_stats(model);
@@ -107,8 +122,10 @@ int summarise(const SummaryOptions& options, const InputOptions& input,
         const bool header = std::exchange(first, false);
         return deliver_text("-", several ? with_file_column(csv, input.file, header) : csv);
     }
-    const std::string text =
+    std::string text =
         summary_text(stats, total_stats(stats, model.rake1(1, 1)), moments, peak_final_slip(model));
+    // Papers compute their moments with rigidities of their own.
+    text += moment_against_header(load.input->facts, moments ? moments->series.total_nm : NAN);
     const bool separate = !std::exchange(first, false);
     return deliver_text("-", several ? (separate ? "\n" : "") + input.file + ":\n" + text : text);
 }
@@ -117,7 +134,8 @@ int summarise(const SummaryOptions& options, const InputOptions& input,
 
 // One fault for every file; the status is the worst.
 int run(SummaryOptions options) {
-    const FaultLoad fault = load_fault(options.input, {.times = true, .moment = true});
+    // Read once: a mistake in it is bad usage, whatever the files.
+    const FaultLoad fault = load_fault(options.input, {});
     if (fault.refused) return exit_bad_usage;
     const std::vector<std::string> files = files_or_default(options.input, options.files);
     int worst = 0;

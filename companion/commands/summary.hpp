@@ -1,9 +1,12 @@
 #pragma once
 // rate-inspect summary [FILE...] [--grid ROWSxCOLUMNS] [--csv]
-//                      [--rigidity PA --area M2 | --fault F.toml]:
+//                      [--rigidity PA [--area M2] | --fault F.toml]
+//                      [--input-format rate|fsp|srf|netcdf]:
 // per window the peak slip, the mean rake and the sum of slip, then the
 // totals; with the rock and the subfaults' size, the moments. Several files
-// each get a heading (a first column with --csv).
+// each get a heading (a first column with --csv). FILE's own rigidity (an
+// FSP's velocity model, an SRF's VS and DEN) serves where neither option
+// gives one; an FSP header's Mo and Mw are shown beside the computed ones.
 
 #include <CLI/CLI.hpp>
 #include <optional>
@@ -28,7 +31,7 @@ struct SummaryOptions {
     InputOptions input;
     std::vector<std::string> files;  // FILE..., none for the default
     bool csv = false;
-    // A one-layer fault: given together, and not with --fault.
+    // A one-layer fault, not with --fault; the area may come from FILE.
     std::optional<double> rigidity_pa;
     std::optional<double> area_m2;
 

@@ -228,22 +228,25 @@ void make_dataset(const KinematicModel& model, const FaultQuantities* fault,
            "the window does not slip, the subfault's final rake, and where the subfault never "
            "slips, the model's mean rake"},
           {"coordinates", on_cube}}});
-    vars.push_back({"u35",
-                    cube,
-                    "m",
-                    "slip component along rake 35 degrees",
-                    cube_of([&](std::int32_t n, std::int32_t il, std::int32_t iw) {
-                        return component_slip(model, n, il, iw).u1_m;
-                    }),
-                    {{"coordinates", on_cube}}});
-    vars.push_back({"u125",
-                    cube,
-                    "m",
-                    "slip component along rake 125 degrees",
-                    cube_of([&](std::int32_t n, std::int32_t il, std::int32_t iw) {
-                        return component_slip(model, n, il, iw).u2_m;
-                    }),
-                    {{"coordinates", on_cube}}});
+    vars.push_back(
+        {"u35",
+         cube,
+         "m",
+         "slip component along rake 35 degrees",
+         cube_of([&](std::int32_t n, std::int32_t il, std::int32_t iw) {
+             // Along 35 and 125 degrees whatever the model's own.
+             return turned_to(model, il, iw, component_slip(model, n, il, iw), 35.0).u1_m;
+         }),
+         {{"coordinates", on_cube}}});
+    vars.push_back(
+        {"u125",
+         cube,
+         "m",
+         "slip component along rake 125 degrees",
+         cube_of([&](std::int32_t n, std::int32_t il, std::int32_t iw) {
+             return turned_to(model, il, iw, component_slip(model, n, il, iw), 35.0).u2_m;
+         }),
+         {{"coordinates", on_cube}}});
     vars.push_back(
         {"final_slip",
          plane,

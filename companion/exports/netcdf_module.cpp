@@ -1,12 +1,13 @@
 #include "exports/netcdf_module.hpp"
 
 #include "exports/netcdf_export.hpp"
+#include "exports/netcdf_reader.hpp"
 
 namespace rate::inspect {
 
 namespace {
 
-constexpr NetcdfModule module{write_netcdf};
+constexpr NetcdfModule module{write_netcdf, read_netcdf};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "exports/summary_table.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "model/fault_quantities.hpp"
 #include "model/text_format.hpp"
@@ -117,7 +118,9 @@ bool timed(const std::optional<SummaryMoments>& m) {
 
 SummaryMoments fault_moments(const KinematicModel& model) {
     const MomentTerms terms = moment_terms_of(model.fault);
-    return SummaryMoments{moment_series(model, terms, model.fault.sample_interval_s.value()), true,
+    // Without a sample interval the times and rates stay NaN, and unshown.
+    const std::optional<double> dt = model.fault.sample_interval_s;
+    return SummaryMoments{moment_series(model, terms, dt.value_or(NAN)), dt.has_value(),
                           "rigidity and subfault size of " + model.fault.source,
                           moment_weighted_rake(model, terms)};
 }

@@ -37,9 +37,9 @@ struct SummaryMoments {
     double mean_rake_deg;  // moment-weighted
 };
 
-// The moments of a model whose fault description holds the rigidity, the
-// subfaults' size and the sample interval (require() with `times` and
-// `moment`): timed, on the rigidity at each row's depth.
+// The moments of a model whose fault holds the rigidity and the subfaults'
+// size (require() with `moment`), on the rigidity at each row's depth;
+// timed when it holds the sample interval too.
 SummaryMoments fault_moments(const KinematicModel& model);
 
 // The summary as cells, each as the text form prints it, to be laid out as

@@ -80,7 +80,9 @@ Outcome write_tidy_csv(const KinematicModel& model, const FaultQuantities* fault
     for (std::int32_t n = 1; n <= model.windows(); ++n) {
         for (std::int32_t iw = 1; iw <= shape.nw; ++iw) {
             for (std::int32_t il = 1; il <= shape.nl; ++il) {
-                const ComponentSlip u = component_slip(model, n, il, iw);
+                // u35 and u125 whatever the model's own components.
+                const ComponentSlip u =
+                    turned_to(model, il, iw, component_slip(model, n, il, iw), 35.0);
                 const double slip = window_slip_m(model, n, il, iw);
                 out.first_field(n);
                 out.field(iw);

@@ -1,5 +1,6 @@
 #include "figures/figures_module.hpp"
 
+#include "figures/compare_figure.hpp"
 #include "figures/figure_canvas.hpp"
 #include "figures/picture_inputs.hpp"
 #include "figures/rupture_player.hpp"
@@ -69,11 +70,24 @@ CurveMarks curve_marks(const KinematicModel& model, const PictureFault& fault,
     return moment_rate_marks(moment_rate_input(model, fault, style));
 }
 
+Outcome draw_comparison(ComparePicture picture, const KinematicModel& a, const PictureFault& fa,
+                        const KinematicModel& b, const PictureFault& fb, const PictureStyle& style,
+                        FigureFormat format, ByteSink& sink) {
+    const CompareInput input = compare_input(a, fa, b, fb, style);
+    switch (picture) {
+        case ComparePicture::moment_rate:
+            return write_compare_moment_rate(input, format, sink);
+        case ComparePicture::final_slip:
+            return write_compare_maps(input, format, sink);
+    }
+    return Outcome::failed("no such picture");
+}
+
 void release() {
     release_font_caches();
 }
 
-constexpr FiguresModule module{check, draw, animate, player, curve_marks, release};
+constexpr FiguresModule module{check, draw, animate, player, curve_marks, draw_comparison, release};
 
 }  // namespace
 

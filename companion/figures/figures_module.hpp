@@ -40,6 +40,9 @@ struct PictureChoices {
     std::optional<double> final_max_m;       // the final slip's scale top
 };
 
+// compare's pictures of two models (compare_figure.hpp).
+enum class ComparePicture { moment_rate, final_slip };
+
 struct FiguresModule {
     // Why the picture cannot be drawn at the size asked (a map whose cells
     // would be too small to print, a PNG too large), before any output is
@@ -62,6 +65,11 @@ struct FiguresModule {
     // window.
     CurveMarks (*curve_marks)(const KinematicModel& model, const PictureFault& fault,
                               const PictureStyle& style);
+    // compare's two pictures of two models.
+    Outcome (*draw_comparison)(ComparePicture picture, const KinematicModel& a,
+                               const PictureFault& fault_a, const KinematicModel& b,
+                               const PictureFault& fault_b, const PictureStyle& style,
+                               FigureFormat format, ByteSink& sink);
     // Frees what the font library holds, so that a leak checker sees none.
     void (*release_font_caches)();
 };

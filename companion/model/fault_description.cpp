@@ -83,12 +83,35 @@ std::string prefix(std::string_view source, Where where) {
     return out.append(": ");
 }
 
+// Control characters as C escapes: a message is one line, whatever bytes a
+// key or toml++'s description quotes ("saw 't\n'").
+std::string one_line(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            constexpr char hex[] = "0123456789abcdef";
+            out.append("\\x").append(1, hex[byte >> 4]).append(1, hex[byte & 15]);
+        }
+    }
+    return out;
+}
+
 FaultError make_error(FaultProblem problem, std::string_view source, Where where, std::string key,
                       const std::string& text) {
     std::string message = prefix(source, where);
     if (!key.empty()) message.append(key).append(": ");
     message.append(text);
-    return {problem, std::move(key), std::move(message)};
+    return {problem, std::move(key), one_line(message)};
 }
 
 // A range of real numbers, with its text for messages.

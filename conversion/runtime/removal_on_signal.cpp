@@ -6,11 +6,11 @@
 #include <csignal>
 #include <cstring>
 
+#include "signals.hpp"
+
 namespace rate {
 
 namespace {
-
-constexpr int removal_signal_numbers[] = {SIGINT, SIGTERM, SIGHUP};
 
 struct PendingFile {
     char path[PATH_MAX];
@@ -23,13 +23,8 @@ extern "C" void remove_pending_and_end(int signal_number) {
     for (PendingFile& file : pending) {
         if (file.used != 0) ::unlink(file.path);
     }
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    ::sigaction(signal_number, &default_action, nullptr);
-    // Blocked while the handler runs, so it ends the process on return,
-    // and the parent sees the signal that ended it.
-    ::raise(signal_number);
+    // The parent sees the signal that ended it.
+    end_by_signal(signal_number);
 }
 
 void install_handlers() noexcept {
@@ -39,7 +34,7 @@ void install_handlers() noexcept {
     struct sigaction action {};
     action.sa_handler = remove_pending_and_end;
     action.sa_mask = removal_signals();
-    for (int s : removal_signal_numbers) {
+    for (int s : ending_signals) {
         struct sigaction old {};
         ::sigaction(s, nullptr, &old);
         // A signal the caller ignores (nohup, a background job) stays ignored.
@@ -53,7 +48,7 @@ void install_handlers() noexcept {
 sigset_t removal_signals() noexcept {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : removal_signal_numbers)
+    for (int s : ending_signals)
         sigaddset(&set, s);
     return set;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Temporary files that a terminating signal removes before the process
-// ends by that signal: the companion's outputs not yet renamed into place.
+// Temporary files that a terminating signal (any of ending_signals in
+// signals.hpp) removes before the process ends by that signal: the
+// companion's outputs not yet renamed into place.
 // The list is fixed storage, since a handler may neither allocate nor take
 // a lock; hold the signals (SignalHold(removal_signals())) while changing it.
 

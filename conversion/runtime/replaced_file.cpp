@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <new>
 #include <rate/replaced_file.hpp>
-#include <system_error>
 
 #include "removal_on_signal.hpp"
 #include "signals.hpp"
@@ -26,7 +26,34 @@ mode_t new_file_mode() noexcept {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The file `path` names once every symbolic link is followed, whether it
+// exists or not: a link to nothing names the file to make, as opening it
+// for writing would. 0, or the errno value.
+int follow_links(const std::string& path, std::string& target) {
+    target = path;
+    // Linux's own limit on links followed in one path.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) return errno;
+        if (static_cast<std::size_t>(n) == link.size()) return ENAMETOOLONG;
+        link.resize(static_cast<std::size_t>(n));
+        target = link.front() == '/'
+                     ? link
+                     : (std::filesystem::path(target).parent_path() / link).string();
+    }
+    return ELOOP;
+}
+
 }  // namespace
+
+void ignore_file_size_signal() noexcept {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
 ReplacedFile::ReplacedFile(std::string path) : path_(std::move(path)) {}
 
@@ -47,13 +74,8 @@ bool ReplacedFile::open() {
         fd_ = STDOUT_FILENO;
         return true;
     }
-    target_ = path_;
+    if (const int error = follow_links(path_, target_); error != 0) return fail(error);
     struct stat st {};
-    if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        std::error_code ec;
-        target_ = std::filesystem::weakly_canonical(path_, ec).string();
-        if (ec) return fail(ec.value());
-    }
     if (::stat(target_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return fail(EISDIR);
         if (!S_ISREG(st.st_mode)) {
@@ -62,6 +84,8 @@ bool ReplacedFile::open() {
         }
         if (::access(target_.c_str(), W_OK) != 0) return fail(errno);
         mode_ = st.st_mode & 07777;
+        owner_ = st.st_uid;
+        group_ = st.st_gid;
     } else if (errno == ENOENT) {
         mode_ = new_file_mode();
     } else {
@@ -149,6 +173,14 @@ bool ReplacedFile::commit() noexcept {
             if (error != 0) return fail(error);
         }
         return true;
+    }
+    if (owner_ >= 0) {
+        // Where permitted: root keeps another user's file theirs, a member
+        // of the file's group keeps that group. Before fchmod, since a
+        // change of owner clears the set-user-ID bit.
+        const auto uid = static_cast<uid_t>(owner_);
+        const auto gid = static_cast<gid_t>(group_);
+        if (::fchown(fd_, uid, gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), gid);
     }
     if (::fchmod(fd_, mode_) != 0) fail(errno);
     const int error = close_descriptor(fd_);

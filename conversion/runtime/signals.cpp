@@ -12,12 +12,12 @@ namespace rate {
 
 namespace {
 
-constexpr int handled[] = {SIGFPE, SIGABRT, SIGINT, SIGTERM};
-
 sigset_t handled_signals() noexcept {
     sigset_t set;
     sigemptyset(&set);
-    for (int s : handled)
+    sigaddset(&set, SIGFPE);
+    sigaddset(&set, SIGABRT);
+    for (int s : ending_signals)
         sigaddset(&set, s);
     return set;
 }
@@ -52,6 +52,15 @@ extern "C" void on_term(int) {
     say("Killed\n");
     die(false);
 }
+extern "C" void on_other(int signal_number) {
+    close_all_units();
+    end_by_signal(signal_number);
+}
+
+bool ignored(int signal_number) noexcept {
+    struct sigaction current {};
+    return sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
 
 void install(int signal_number, void (*handler)(int)) noexcept {
     struct sigaction action {};
@@ -71,15 +80,28 @@ void start_up() noexcept {
     std::fesetenv(FE_DFL_ENV);
     install(SIGFPE, on_fpe);
     install(SIGABRT, on_abrt);
-    struct sigaction current {};
-    if (sigaction(SIGINT, nullptr, &current) != 0 || current.sa_handler != SIG_IGN) {
-        install(SIGINT, on_int);
-    }
+    if (!ignored(SIGINT)) install(SIGINT, on_int);
     install(SIGTERM, on_term);
+    for (int s : ending_signals) {
+        if (s != SIGINT && s != SIGTERM && !ignored(s)) install(s, on_other);
+    }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, nullptr);
     std::atexit(exit_hook);
+}
+
+void end_by_signal(int signal_number) noexcept {
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigaction(signal_number, &default_action, nullptr);
+    raise(signal_number);
+    // Blocked while a handler runs: pending until let through here.
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+    _exit(128 + signal_number);
 }
 
 SignalHold::SignalHold() noexcept : SignalHold(handled_signals()) {}

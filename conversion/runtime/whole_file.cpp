@@ -23,8 +23,8 @@ constexpr std::size_t huge_page = std::size_t{1} << 21;
 std::unique_ptr<char[], WholeFileRelease> room_for(std::size_t bytes) {
     if (bytes >= huge_page) {
         const std::size_t length = (bytes + huge_page - 1) / huge_page * huge_page;
-        void* p = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                         -1, 0);
+        void* p =
+            ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
             (void)::madvise(p, length, MADV_HUGEPAGE);
             return {static_cast<char*>(p), WholeFileRelease{length}};

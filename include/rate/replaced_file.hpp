@@ -10,17 +10,20 @@
 //
 // The bytes go to a temporary file that mkstemp makes in the output's own
 // folder; commit() closes it and renames it over the output, so readers of
-// the output see the old file or the complete new one. Until then an
-// interrupt, a termination request or a hang-up removes the temporary file
-// and ends the process by that signal, and abort() or the destructor removes
-// it: the output stays as it was. Nothing is forced to disk (no fsync): the
-// rename guards against a half-written output, not against a power cut.
+// the output see the old file or the complete new one. Until then any
+// signal that ends a process by default and can be caught (an interrupt, a
+// hang-up, SIGQUIT, SIGPIPE, SIGXCPU...) removes the temporary file and ends
+// the process by that signal, unless it was ignored; abort() or the
+// destructor removes it too: the output stays as it was. Nothing is forced
+// to disk (no fsync): the rename guards against a half-written output, not
+// against a power cut.
 //
 // Where no rename can stand in for writing, the bytes go straight to the
 // output: "-" (standard output), a device or a pipe. A symbolic link is
-// followed, so the file it names is replaced and the link stays. An existing
-// output that may not be written is refused, as the converter refuses it,
-// and a replaced output keeps its permissions.
+// followed, so the file it names is replaced, or made when it names none
+// yet, and the link stays. An existing output that may not be written is
+// refused, as the converter refuses it, and a replaced output keeps its
+// permissions and, where the process may give them, its owner and group.
 
 #include <cstddef>
 #include <memory>
@@ -31,6 +34,12 @@
 #include "line_sink.hpp"
 
 namespace rate {
+
+// For a program that writes through ReplacedFile, once at its start: a write
+// beyond the file size limit then fails with "File too large", reported as
+// any failed write, instead of ending the process by SIGXFSZ, which no
+// handler may catch to remove the temporary file.
+void ignore_file_size_signal() noexcept;
 
 class ReplacedFile final : public LineSink, public ByteSink {
 public:
@@ -71,6 +80,9 @@ private:
     int fd_ = -1;
     int slot_ = -1;      // of temporary_ among the files a signal removes
     unsigned mode_ = 0;  // of the file replaced, or what a new file gets
+    // Of the file replaced; -1 for a new one.
+    long long owner_ = -1;
+    long long group_ = -1;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;

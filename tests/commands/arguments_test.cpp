@@ -95,6 +95,35 @@ const Accepted accepted[] = {
               o.area_m2 = 4e6;
           })},
     {"snapshots_defaults", {"snapshots"}, SnapshotsOptions{}},
+    // The format from the content unless named; the area may come from FILE.
+    {"summary_of_an_fsp_named_so",
+     {"summary", "model.txt", "--input-format", "fsp", "--rigidity", "3e10"},
+     with(SummaryOptions{},
+          [](SummaryOptions& o) {
+              o.files = {"model.txt"};
+              o.input.input_format = rate::inspect::ModelFormat::fsp;
+              o.rigidity_pa = 3e10;
+          })},
+    {"export_srf_of_an_fsp",
+     {"export", "model.fsp", "--format", "srf"},
+     with(ExportOptions{},
+          [](ExportOptions& o) {
+              o.input.file = "model.fsp";
+              o.format = ExportFormat::srf;
+              o.output = "model.srf";
+          })},
+    // B borrows A's description and grid unless given its own.
+    {"compare_with_one_description",
+     {"compare", "a.dat", "b.srf", "--fault", "f.toml", "--grid", "2x3", "--csv"},
+     with(rate::inspect::CompareOptions{},
+          [](rate::inspect::CompareOptions& o) {
+              o.a.file = "a.dat";
+              o.b.file = "b.srf";
+              o.a.fault = o.b.fault = "f.toml";
+              grid(o.a, {2, 3});
+              grid(o.b, {2, 3});
+              o.csv = true;
+          })},
     {"summary_with_fault",
      {"summary", "--fault", "fault.toml"},
      with(SummaryOptions{}, [](SummaryOptions& o) { o.input.fault = "fault.toml"; })},
@@ -286,10 +315,6 @@ const Refused refused[] = {
      {"check", "--grid", "2x2", "--grid", "3x3"},
      "--grid: At Most 1",
      "usage: rate-inspect check [OPTIONS] [FILE...]"},
-    {"rigidity_without_area",
-     {"summary", "--rigidity", "3e10"},
-     "--rigidity requires --area",
-     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
     {"negative_area",
      {"summary", "--area", "-4", "--rigidity", "1"},
      "--area: needs a positive number, not '-4'",
@@ -376,17 +401,21 @@ const Refused refused[] = {
      {"export"},
      "--format is required",
      "usage: rate-inspect export [OPTIONS] [FILE]"},
+    {"compare_of_one_model",
+     {"compare", "a.dat"},
+     "B is required",
+     "usage: rate-inspect compare [OPTIONS] A B"},
+    {"unknown_input_format",
+     {"summary", "--input-format", "srf2"},
+     "--input-format: srf2 not in {rate,fsp,srf,netcdf}",
+     "usage: rate-inspect summary [OPTIONS] [FILE...]"},
+    {"input_format_for_convert",
+     {"convert", "--input-format", "fsp"},
+     "convert has no option --input-format",
+     "usage: rate-inspect convert [OPTIONS] [FILE]"},
     {"unknown_format",
      {"export", "--format", "hdf5"},
      "--format: needs one of csv, netcdf, srf, fsp, not 'hdf5'",
-     "usage: rate-inspect export [OPTIONS] [FILE]"},
-    {"srf_without_fault",
-     {"export", "--format", "srf"},
-     "--format srf needs --fault F.toml",
-     "usage: rate-inspect export [OPTIONS] [FILE]"},
-    {"fsp_without_fault",
-     {"export", "--format", "fsp"},
-     "--format fsp needs --fault F.toml",
      "usage: rate-inspect export [OPTIONS] [FILE]"},
     {"one_component_for_fsp",
      {"export", "--format", "fsp", "--fault", "f.toml", "--one-component"},
@@ -440,11 +469,6 @@ const Refused refused[] = {
      {"final-slip", "-o", "-", "--format", "jpg"},
      "--format: jpg not in {svg,pdf,png}",
      "usage: rate-inspect final-slip [OPTIONS] [FILE]"},
-    {"windows_beyond_the_last",
-     {"snapshots", "--windows", "1-48"},
-     "--windows: window out of range at character 3 of '1-48'; give A, A-B or A-B:S with "
-     "windows from 1 to 47",
-     "usage: rate-inspect snapshots [OPTIONS] [FILE]"},
     {"windows_backwards",
      {"snapshots", "--windows=9-3"},
      "--windows: the last window comes before the first at character 3 of '9-3'",
@@ -537,10 +561,11 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
         std::vector<const char*> options;
     } commands[] = {
         {"convert", {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS"}},
-        {"check", {"-h,--help", "--grid ROWSxCOLUMNS", "--strict"}},
+        {"check",
+         {"-h,--help", "--grid ROWSxCOLUMNS", "--strict", "--input-format rate|fsp|srf|netcdf"}},
         {"summary",
          {"-h,--help", "--grid ROWSxCOLUMNS", "--csv", "--rigidity PA", "--area M2",
-          "--fault F.toml"}},
+          "--fault F.toml", "--input-format rate|fsp|srf|netcdf"}},
         {"export",
          {"-h,--help", "--format csv|netcdf|srf|fsp", "-o,--output OUT", "--fault F.toml",
           "--grid ROWSxCOLUMNS", "--for READER", "--one-component", "--srf-version 1.0|2.0",
@@ -558,6 +583,10 @@ TEST_F(InspectArguments, HelpOfEachCommandNamesEveryOptionItTakes) {
         {"map",
          {"-h,--help", "-o,--output OUT", "--grid ROWSxCOLUMNS", "--fault F.toml", "--format F",
           "--max M", "--width CM", "--column WHICH", "--font-size PT", "--dpi N", "--title TEXT"}},
+        {"compare",
+         {"-h,--help", "--csv", "--fault F.toml", "--fault-b F.toml", "--grid ROWSxCOLUMNS",
+          "--grid-b ROWSxCOLUMNS", "--input-format rate|fsp|srf|netcdf", "--input-format-b",
+          "--moment-rate OUT", "--final-slip OUT", "--width CM", "--font-size PT"}},
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.command);

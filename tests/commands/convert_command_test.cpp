@@ -161,25 +161,38 @@ TEST(InspectConvert, RefusedInputLeavesOutUntouched) {
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"broken.dat", "out.csv"}));
 }
 
-// Writes that fail part-way (files limited to 100,000 bytes, SIGXFSZ
-// ignored, like a disk that fills up) leave the old OUT whole, and no
-// temporary file.
+// Writes that fail part-way (files limited to 100,000 bytes, like a disk
+// that fills up) leave an old OUT whole, make no new one, and leave no
+// temporary file, whether the caller ignored SIGXFSZ or left it at its
+// default (prlimit --fsize), which would end the run silently half-way.
 TEST(InspectConvert, FailedWriteLeavesOutUntouched) {
-    TempDir dir;
-    write_file(dir / "rateA.dat", read_file(EXAMPLE_INPUT));
-    write_file(dir / "rateA-out5.csv", "old tables\r\n");
-    const RunResult r = rate::testing::run_in_child([&] {
-        const rlimit limit{100'000, 100'000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);
-        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
-        ::execl(RATE_INSPECT_PATH, RATE_INSPECT_PATH, "convert", static_cast<char*>(nullptr));
-        ::_exit(127);
-    });
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "rate-inspect: cannot write rateA-out5.csv: File too large\n");
-    EXPECT_EQ(read_file(dir / "rateA-out5.csv"), "old tables\r\n");
-    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"rateA-out5.csv", "rateA.dat"}));
+    for (const bool caller_ignores : {true, false}) {
+        for (const bool old : {true, false}) {
+            SCOPED_TRACE(std::string(caller_ignores ? "SIGXFSZ ignored" : "SIGXFSZ default") +
+                         (old ? ", an old OUT" : ", no OUT"));
+            TempDir dir;
+            write_file(dir / "rateA.dat", read_file(EXAMPLE_INPUT));
+            if (old) write_file(dir / "rateA-out5.csv", "old tables\r\n");
+            const RunResult r = rate::testing::run_in_child([&] {
+                const rlimit limit{100'000, 100'000};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                std::signal(SIGXFSZ, caller_ignores ? SIG_IGN : SIG_DFL);
+                if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+                ::execl(RATE_INSPECT_PATH, RATE_INSPECT_PATH, "convert",
+                        static_cast<char*>(nullptr));
+                ::_exit(127);
+            });
+            EXPECT_TRUE(r.exited);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "rate-inspect: cannot write rateA-out5.csv: File too large\n");
+            if (old) {
+                EXPECT_EQ(read_file(dir / "rateA-out5.csv"), "old tables\r\n");
+            }
+            EXPECT_EQ(listing(dir.path()),
+                      old ? (std::vector<std::string>{"rateA-out5.csv", "rateA.dat"})
+                          : std::vector<std::string>{"rateA.dat"});
+        }
+    }
 }
 
 // Outputs the converter could not write either: a folder that may not be
@@ -217,14 +230,18 @@ TEST(InspectConvert, RefusesOutputsThatMayNotBeWritten) {
     fs::permissions(dir.path(), fs::perms::owner_all);
 }
 
-// Starts rate-inspect without waiting for it.
-pid_t spawn(const fs::path& dir, const std::vector<std::string>& args) {
+// Starts rate-inspect without waiting for it, with no core dump, and with
+// SIGHUP ignored when `nohup`.
+pid_t spawn(const fs::path& dir, const std::vector<std::string>& args, bool nohup) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null_fd = ::open("/dev/null", O_RDWR);
         ::dup2(null_fd, 0);
         ::dup2(null_fd, 1);
         ::dup2(null_fd, 2);
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        if (nohup) std::signal(SIGHUP, SIG_IGN);
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
         std::vector<char*> argv{const_cast<char*>(RATE_INSPECT_PATH)};
         for (const auto& a : args)
@@ -236,47 +253,68 @@ pid_t spawn(const fs::path& dir, const std::vector<std::string>& args) {
     return pid;
 }
 
-// An interrupt or termination request while the tables are being written
-// (the temporary file is there, so the handlers are in place) ends the run
-// by that signal, removes the temporary file and leaves OUT as it was. A
-// grid 20 times the example's gives the writing time to be caught.
-TEST(InspectConvert, InterruptWhileWritingLeavesOutUntouched) {
+// Any signal that ends a process by default, sent while the tables are
+// being written (the temporary file is there, so the handlers are in
+// place), ends the run by that signal, removes the temporary file and
+// leaves OUT as it was; a hang-up under nohup changes nothing. A grid 20
+// times the example's gives the writing time to be caught.
+TEST(InspectConvert, EndingSignalWhileWritingLeavesOutUntouched) {
     TempDir dir;
     const RunResult made = run_program(MAKE_EXAMPLE_PATH, {"--rows", "440"}, dir.path());
     ASSERT_EQ(made.status, 0);
     write_file(dir / "big.dat", made.out);
-    for (const int signal_number : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(strsignal(signal_number));
+    struct Case {
+        int signal_number;
+        bool nohup;
+    };
+    const Case cases[] = {{SIGHUP, false},  {SIGINT, false},    {SIGQUIT, false}, {SIGTERM, false},
+                          {SIGPIPE, false}, {SIGALRM, false},   {SIGUSR1, false}, {SIGUSR2, false},
+                          {SIGXCPU, false}, {SIGVTALRM, false}, {SIGPROF, false}, {SIGHUP, true}};
+    // Titles, headers of 178 characters and rows of 477, with CR LF.
+    const std::size_t complete = 9 * 43 + 38 * 44 + 47u * 2 * (180 + 440 * 479);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signal_number)) + (c.nohup ? " under nohup" : ""));
         bool caught = false;
+        std::string missed;  // how the runs that ended first ended
         for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
-            write_file(dir / "out.csv", "old tables\r\n");
-            const pid_t pid =
-                spawn(dir.path(), {"convert", "big.dat", "--grid", "440x43", "-o", "out.csv"});
+            // A folder of its own: a file one run leaves must not pass for the next one's.
+            TempDir run;
+            fs::create_hard_link(dir / "big.dat", run / "big.dat");
+            write_file(run / "out.csv", "old tables\r\n");
+            const pid_t pid = spawn(
+                run.path(), {"convert", "big.dat", "--grid", "440x43", "-o", "out.csv"}, c.nohup);
             int status = 0;
             for (;;) {
-                const auto names = listing(dir.path());
+                const auto names = listing(run.path());
                 if (std::any_of(names.begin(), names.end(),
                                 [](const std::string& n) { return n.starts_with(".out.csv."); })) {
-                    ::kill(pid, signal_number);
+                    ::kill(pid, c.signal_number);
                     caught = true;
                     break;
                 }
                 if (::waitpid(pid, &status, WNOHANG) == pid) break;  // too quick for us
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             }
-            if (!caught) continue;
+            if (!caught) {
+                missed += " " + std::to_string(status);
+                continue;
+            }
             ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-            // A signal that arrives after the rename still ends the run, but
-            // the tables are complete then.
-            ASSERT_TRUE(WIFSIGNALED(status));
-            EXPECT_EQ(WTERMSIG(status), signal_number);
-            // Titles, headers of 178 characters and rows of 477, with CR LF.
-            const std::size_t complete = 9 * 43 + 38 * 44 + 47u * 2 * (180 + 440 * 479);
-            const std::string out = read_file(dir / "out.csv");
-            EXPECT_TRUE(out == "old tables\r\n" || out.size() == complete) << out.size();
-            EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"big.dat", "out.csv"}));
+            const std::string out = read_file(run / "out.csv");
+            if (c.nohup) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                EXPECT_EQ(out.size(), complete);
+            } else {
+                // A signal that arrives after the rename still ends the run,
+                // but the tables are complete then.
+                ASSERT_TRUE(WIFSIGNALED(status)) << status;
+                EXPECT_EQ(WTERMSIG(status), c.signal_number);
+                EXPECT_TRUE(out == "old tables\r\n" || out.size() == complete) << out.size();
+            }
+            EXPECT_EQ(listing(run.path()), (std::vector<std::string>{"big.dat", "out.csv"}));
         }
-        EXPECT_TRUE(caught) << "every run ended before its temporary file was seen";
+        EXPECT_TRUE(caught) << "every run ended before its temporary file was seen; wait statuses"
+                            << missed;
     }
 }
 

@@ -738,11 +738,9 @@ TEST(PictureRefusals, TheMapNeedsThePositions) {
     write_inputs(dir, false);
     const RunResult none = run_program(
         RATE_INSPECT_PATH, {"map", "model.dat", "--grid", "4x6", "-o", "map.svg"}, dir.path());
+    // Known once the file is read: an FSP or SRF places itself.
     EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.err,
-              "rate-inspect: map needs --fault: where the fault lies on the Earth\n"
-              "usage: rate-inspect map [OPTIONS] [FILE]\n"
-              "run 'rate-inspect map --help' for more\n");
+    EXPECT_EQ(none.err, "rate-inspect: map needs --fault: where the fault lies on the Earth\n");
     write_file(dir / "fault.toml", tiny_fault_without("longitude_deg"));
     const RunResult partial =
         run_program(RATE_INSPECT_PATH,

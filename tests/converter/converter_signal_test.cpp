@@ -2,7 +2,8 @@
 // run ends with status 1 after its message (or completes, when the signal
 // comes too late), and rateA-out5.csv is either as it was before the run or a
 // prefix of the full output that ends with a complete line. A floating-point
-// exception or abort signal ends the run the same way but with an abort.
+// exception or abort signal ends the run the same way but with an abort; a
+// hang-up or SIGQUIT, silently, by that signal.
 //
 // The moments are seeded; RATE_SIGNAL_SEED repeats a sequence. Signals are
 // sent only once the converter's handlers are in place (read from
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +83,8 @@ Child spawn(const fs::path& dir, const fs::path& err_path, bool ignore_interrupt
         ::dup2(null_fd, 1);
         ::dup2(err_fd, 2);
         if (ignore_interrupt) std::signal(SIGINT, SIG_IGN);
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
         if (::chdir(dir.c_str()) != 0) ::_exit(127);
         ::execl(CONVERTER_PATH, CONVERTER_PATH, static_cast<char*>(nullptr));
         ::_exit(127);
@@ -137,18 +141,24 @@ TEST_F(SignalTest, SignalAtARandomMomentLeavesTheOutputAsItWasOrAPrefix) {
     std::cout << "signal test seed " << seed << " (RATE_SIGNAL_SEED repeats it)\n";
     std::mt19937_64 random(seed);
     TempDir logs;
-    const std::uint64_t handlers = bit(SIGINT) | bit(SIGTERM) | bit(SIGFPE) | bit(SIGABRT);
+    const std::uint64_t handlers =
+        bit(SIGINT) | bit(SIGTERM) | bit(SIGFPE) | bit(SIGABRT) | bit(SIGHUP) | bit(SIGQUIT);
+    enum class End { exit_1, abort, itself };
     struct Signal {
         int number;
         const char* name;
         const char* message;
-        bool aborts;
+        End end;
     };
-    // Interrupts and terminations are what users send; the other two are rarer.
-    const Signal signals[] = {
-        {SIGINT, "SIGINT", "Interrupt\n", false},         {SIGTERM, "SIGTERM", "Killed\n", false},
-        {SIGINT, "SIGINT", "Interrupt\n", false},         {SIGTERM, "SIGTERM", "Killed\n", false},
-        {SIGFPE, "SIGFPE", "Floating Exception\n", true}, {SIGABRT, "SIGABRT", "IOT Trap\n", true}};
+    // Interrupts and terminations are what users send; the others are rarer.
+    const Signal signals[] = {{SIGINT, "SIGINT", "Interrupt\n", End::exit_1},
+                              {SIGTERM, "SIGTERM", "Killed\n", End::exit_1},
+                              {SIGINT, "SIGINT", "Interrupt\n", End::exit_1},
+                              {SIGTERM, "SIGTERM", "Killed\n", End::exit_1},
+                              {SIGFPE, "SIGFPE", "Floating Exception\n", End::abort},
+                              {SIGABRT, "SIGABRT", "IOT Trap\n", End::abort},
+                              {SIGHUP, "SIGHUP", "", End::itself},
+                              {SIGQUIT, "SIGQUIT", "", End::itself}};
     int sent[std::size(signals)] = {};
 
     // How long a run lasts once its handlers are in place: the median of a few.
@@ -207,12 +217,12 @@ TEST_F(SignalTest, SignalAtARandomMomentLeavesTheOutputAsItWasOrAPrefix) {
             continue;
         }
         ASSERT_TRUE(caught) << "the run ended before its handlers were seen";
-        if (sig.aborts) {
-            ASSERT_FALSE(e.exited) << "exit status " << e.status;
-            ASSERT_EQ(e.status, SIGABRT);
-        } else {
+        if (sig.end == End::exit_1) {
             ASSERT_TRUE(e.exited) << "ended by signal " << e.status;
             ASSERT_EQ(e.status, 1);
+        } else {
+            ASSERT_FALSE(e.exited) << "exit status " << e.status;
+            ASSERT_EQ(e.status, sig.end == End::abort ? SIGABRT : sig.number);
         }
         ASSERT_EQ(err, sig.message);
         ++sent[which];
@@ -235,10 +245,67 @@ TEST_F(SignalTest, SignalAtARandomMomentLeavesTheOutputAsItWasOrAPrefix) {
         << partial << " left a prefix, " << complete_interrupted << " ended after the last line, "
         << finished_first << " completed first; interrupted by SIGINT " << sent[0] + sent[2]
         << ", SIGTERM " << sent[1] + sent[3] << ", SIGFPE " << sent[4] << ", SIGABRT " << sent[5]
-        << "\n";
+        << ", SIGHUP " << sent[6] << ", SIGQUIT " << sent[7] << "\n";
     EXPECT_GE(runs, 20) << "too few runs within the time budget";
     EXPECT_GE(untouched + partial + complete_interrupted, runs / 4)
         << "too few runs were interrupted to show anything (seed " << seed << ")";
+}
+
+// Whether the file at `path` starts with `head`.
+bool starts_with(const fs::path& path, const std::string& head) {
+    std::ifstream in(path, std::ios::binary);
+    std::string first(head.size(), '\0');
+    in.read(first.data(), static_cast<std::streamsize>(first.size()));
+    return in && first == head;
+}
+
+// A signal left at its default by the converter's four handlers, caught
+// while the tables are being written over an older, longer output (the run
+// stopped there with SIGSTOP): it ends the run by that signal, without a
+// word, and the output holds complete lines of the new tables, none of the
+// old file's tail.
+TEST_F(SignalTest, SignalLeftAtItsDefaultLeavesCompleteLinesOnly) {
+    const std::string longer_old = [] {
+        std::string s;
+        while (s.size() < 1'200'000)
+            s += "an older, longer table\r\n";
+        return s;
+    }();
+    TempDir logs;
+    for (const int signal_number :
+         {SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        bool caught = false;
+        for (int attempt = 0; attempt < 50 && !caught; ++attempt) {
+            TempDir dir;
+            write_file(dir / "rateA.dat", example_);
+            write_file(dir / "rateA-out5.csv", longer_old);
+            const Child c = spawn(dir.path(), logs / "stderr", false);
+            if (!wait_for_handlers(c.pid, bit(SIGINT) | bit(SIGTERM))) {
+                reap(c.pid);
+                continue;
+            }
+            // The first block of new lines written over the old file.
+            const std::string head = full_.substr(0, 64);
+            while (!starts_with(dir / "rateA-out5.csv", head) && !has_ended(c.pid)) {
+            }
+            ::kill(c.pid, SIGSTOP);
+            int status = 0;
+            ::waitpid(c.pid, &status, WUNTRACED);
+            if (!WIFSTOPPED(status)) continue;  // it ended first
+            caught = true;
+            ::kill(c.pid, signal_number);
+            ::kill(c.pid, SIGCONT);
+            const Ended e = reap(c.pid);
+            EXPECT_FALSE(e.exited) << "exit status " << e.status;
+            EXPECT_EQ(e.status, signal_number);
+            EXPECT_EQ(read_file(c.err_path), "");
+            const std::string out = read_file(dir / "rateA-out5.csv");
+            EXPECT_TRUE(is_complete_line_prefix(out, full_))
+                << out.size() << " bytes that are not complete lines of the output";
+        }
+        EXPECT_TRUE(caught) << "no run was caught while it wrote";
+    }
 }
 
 // An interrupt ignored by whoever started the converter stays ignored.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/netcdf_reader.hpp"
 #include "model/quantities.hpp"
 #include "support/small_model.hpp"
 #include "support/test_support.hpp"
@@ -301,6 +302,65 @@ TEST(NetcdfExport, SaysSoWhenTheWriterRefusesTheFile) {
     rate::testing::PieceSink refusing(1);
     EXPECT_FALSE(rate::inspect::write_netcdf(m.model, &m.fault, refusing).ok());
     EXPECT_EQ(refusing.calls, 1U);
+}
+
+}  // namespace
+
+namespace {
+
+// Read back by the module's reader: the same model, component for
+// component, its description from the attributes and its start from the
+// first window's time; a model whose components follow rakes of their own
+// comes back along 35 and 125 with the same slip vectors.
+TEST(NetcdfReadBack, GivesTheModelThatWasWritten) {
+    SmallModel m = rate::testing::finite_small_model();
+    m.model.start_time_s = 2.0;
+    m.model.rake1(2, 1) = 100.0;
+    m.fault = rate::inspect::fault_quantities(m.model);
+    const rate::inspect::ModelRead read =
+        rate::inspect::read_netcdf(netcdf_bytes(m, &m.fault), "small.nc");
+    ASSERT_FALSE(read.problem) << read.problem->message;
+    const rate::inspect::KinematicModel& got = *read.model;
+    ASSERT_TRUE(got.shape() == m.model.shape());
+    ASSERT_EQ(got.windows(), m.model.windows());
+    EXPECT_EQ(got.start_time_s, 2.0);
+    for (std::int32_t n = 1; n <= got.windows(); ++n) {
+        for (std::int32_t iw = 1; iw <= 2; ++iw) {
+            for (std::int32_t il = 1; il <= 3; ++il) {
+                const rate::inspect::ComponentSlip want = rate::inspect::turned_to(
+                    m.model, il, iw, rate::inspect::component_slip(m.model, n, il, iw), 35.0);
+                EXPECT_EQ(got.slip1(n, il, iw), want.u1_m);
+                EXPECT_EQ(got.slip2(n, il, iw), want.u2_m);
+                EXPECT_EQ(got.rake1(il, iw), 35.0);
+            }
+        }
+    }
+    EXPECT_NEAR(rate::inspect::final_slip(got, 2, 1).rake_deg,
+                rate::inspect::final_slip(m.model, 2, 1).rake_deg, 1e-12);
+    const rate::inspect::FaultDescription& d = got.fault;
+    EXPECT_EQ(d.strike_deg, 90.0);
+    EXPECT_EQ(d.dip_deg, 30.0);
+    EXPECT_EQ(d.sample_interval_s, 0.5);
+    EXPECT_EQ(d.hypocentre_w, 1);
+    EXPECT_EQ(d.hypocentre_l, 2);
+    EXPECT_EQ(d.rigidity_pa, m.model.fault.rigidity_pa);
+    EXPECT_EQ(d.vs_km_s, m.model.fault.vs_km_s);
+}
+
+TEST(NetcdfReadBack, RefusesWhatIsNotOurs) {
+    // The library's reason follows; it varies with the damage.
+    EXPECT_TRUE(rate::inspect::read_netcdf("CDF\x01 not really", "x.nc")
+                    .problem->message.starts_with("not a NetCDF file netCDF can open: "));
+    SmallModel m = rate::testing::finite_small_model();
+    std::string bytes = netcdf_bytes(m, nullptr);
+    // The variable's name, as the header holds it (its length first), as another.
+    const std::size_t at = bytes.find(std::string("\0\0\0\x03u35", 7));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 4] = 'x';
+    const rate::inspect::ModelRead read = rate::inspect::read_netcdf(bytes, "x.nc");
+    ASSERT_TRUE(read.problem);
+    EXPECT_EQ(read.problem->message,
+              "expected a variable 'u35' (window, w, l), as rate-inspect export writes");
 }
 
 }  // namespace

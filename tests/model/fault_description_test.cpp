@@ -87,6 +87,14 @@ std::vector<BrokenCase> broken_cases() {
     return {
         {"NotToml", with_line(4, "dip_deg = "), FaultProblem::syntax,
          f + "4:11: not TOML: Error while parsing key-value pair: expected value, saw '\\n'"},
+        // toml++ quotes the line end raw here; the message stays one line.
+        {"NotTomlQuotingALineEnd", with_line(4, "dip_deg = t"), FaultProblem::syntax,
+         f + "4:12: not TOML: Error while parsing boolean: expected 'true', saw 't\\n'"},
+        {"KeyWithAControlCharacter", with_line(4, "\"dip\\u0001\" = 16.0"),
+         FaultProblem::unknown_key,
+         f + "4:1: dip\\x01: unknown key; expected one of rows, columns, strike_deg, dip_deg, "
+             "subfault_length_km, subfault_width_km, top_depth_km, sample_interval_s, "
+             "rigidity_pa, rigidity, vs_km_s, vs, density_g_cm3, density, hypocentre, event"},
         // A typo must not leave the default or the missing key in its place.
         {"MisspeltKey", with_line(4, "dip = 16.0"), FaultProblem::unknown_key,
          f + "4:1: dip: unknown key; expected one of rows, columns, strike_deg, dip_deg, "

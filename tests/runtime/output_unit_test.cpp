@@ -170,14 +170,37 @@ TEST(OutputUnit, FailedWriteKeepsCompleteLinesOnly) {
     EXPECT_EQ(read_file(path), numbered_lines(909));  // 909 * 11 = 9999 bytes
 }
 
-// An interrupt between lines: status 1, and the file holds exactly the lines
-// handed over, cut back, the line being built lost.
-TEST(OutputUnit, InterruptKeepsTheLinesHandedOver) {
-    for (int signal_number : {SIGINT, SIGTERM}) {
+// A signal between lines over an older, longer file: the file holds exactly
+// the lines handed over, cut back, the line being built lost. An interrupt
+// or termination request says so and exits with 1; every other signal that
+// ends a process by default ends it so, silently, as it would have.
+TEST(OutputUnit, EndingSignalKeepsTheLinesHandedOver) {
+    struct Case {
+        int signal_number;
+        int status;  // exit status, or 0 when the signal ends the process
+        const char* message;
+    };
+    const Case table[] = {
+        {SIGINT, 1, "Interrupt\n"},
+        {SIGTERM, 1, "Killed\n"},  // the four handlers' two
+        {SIGHUP, 0, ""},
+        {SIGQUIT, 0, ""},
+        {SIGPIPE, 0, ""},
+        {SIGALRM, 0, ""},
+        {SIGUSR1, 0, ""},
+        {SIGUSR2, 0, ""},
+        {SIGXCPU, 0, ""},
+        {SIGVTALRM, 0, ""},
+        {SIGPROF, 0, ""},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(strsignal(c.signal_number));
         TempDir dir;
         const auto path = dir / "out.csv";
         write_file(path, std::string(100'000, 'z'));
         const auto r = run_in_child([&] {
+            const rlimit no_core{0, 0};
+            ::setrlimit(RLIMIT_CORE, &no_core);
             start_up();
             OutputUnit unit(path.c_str(), 4096);
             if (!unit.open()) ::_exit(2);
@@ -185,11 +208,11 @@ TEST(OutputUnit, InterruptKeepsTheLinesHandedOver) {
                 put_line(unit, numbered(i));
             char* p = unit.begin_line(20, list_io);
             std::memcpy(p, "half a line", 11);
-            std::raise(signal_number);
+            std::raise(c.signal_number);
         });
-        EXPECT_TRUE(r.exited);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, signal_number == SIGINT ? "Interrupt\n" : "Killed\n");
+        EXPECT_EQ(r.exited, c.status != 0);
+        EXPECT_EQ(r.status, c.status != 0 ? c.status : c.signal_number);
+        EXPECT_EQ(r.err, c.message);
         EXPECT_EQ(read_file(path), numbered_lines(1000));
     }
 }

@@ -2,11 +2,13 @@
 // commit or not at all, through a temporary file beside it.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <rate/replaced_file.hpp>
@@ -108,6 +110,51 @@ TEST(ReplacedFile, ReplacesTheFileALinkNames) {
     EXPECT_EQ(listing(dir / "real"), std::vector<std::string>{"target.csv"});
 }
 
+// A link that names no file yet, directly or through another link, makes
+// that file, as opening it for writing would; the links stay.
+TEST(ReplacedFile, MakesTheFileADanglingLinkNames) {
+    TempDir dir;
+    fs::create_directory(dir / "real");
+    fs::create_symlink("real/target.csv", dir / "link.csv");
+    fs::create_symlink(dir / "link.csv", dir / "link-to-link.csv");
+    for (const char* name : {"link.csv", "link-to-link.csv"}) {
+        SCOPED_TRACE(name);
+        fs::remove(dir / "real" / "target.csv");
+        ReplacedFile out((dir / name).string());
+        ASSERT_TRUE(out.open()) << out.error();
+        EXPECT_TRUE(out.write(name));
+        ASSERT_TRUE(out.commit()) << out.error();
+        EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+        EXPECT_TRUE(fs::is_symlink(dir / "link-to-link.csv"));
+        EXPECT_EQ(read_file(dir / "real" / "target.csv"), name);
+        EXPECT_EQ(listing(dir / "real"), std::vector<std::string>{"target.csv"});
+    }
+    fs::create_symlink("loop.csv", dir / "loop.csv");
+    ReplacedFile loop((dir / "loop.csv").string());
+    EXPECT_FALSE(loop.open());
+    EXPECT_EQ(loop.error(), "cannot write " + (dir / "loop.csv").string() +
+                                ": Too many levels of symbolic links");
+}
+
+// Root replacing another user's file leaves it theirs, mode and all.
+TEST(ReplacedFile, KeepsTheOwnerOfTheFileItReplaces) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    TempDir dir;
+    write_file(dir / "out.csv", "old");
+    ASSERT_EQ(::chown((dir / "out.csv").c_str(), 65534, 65534), 0);
+    ::chmod((dir / "out.csv").c_str(), 0640);
+    ReplacedFile out((dir / "out.csv").string());
+    ASSERT_TRUE(out.open());
+    EXPECT_TRUE(out.write("new"));
+    ASSERT_TRUE(out.commit()) << out.error();
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "out.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(read_file(dir / "out.csv"), "new");
+}
+
 // No rename can stand in for writing to a pipe: it is written directly, and
 // stays a pipe.
 TEST(ReplacedFile, WritesAPipeDirectly) {
@@ -140,24 +187,34 @@ TEST(ReplacedFile, RefusesAFolder) {
     EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"tables"});
 }
 
-// A termination request before commit removes the temporary file and ends
-// the process by that signal; a hang-up that was ignored when the output was
-// opened stays ignored, and the output is completed.
+// Any signal that ends a process by default, before commit, removes the
+// temporary file and ends the process by that signal; one that was ignored
+// when the output was opened stays ignored, and the output is completed.
 TEST(ReplacedFile, SignalRemovesTheTemporaryFileUnlessIgnored) {
+    const int ending[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGPIPE, SIGALRM,
+                          SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF};
+    for (const int signal_number : ending) {
+        SCOPED_TRACE(strsignal(signal_number));
+        TempDir dir;
+        write_file(dir / "out.csv", "old");
+        const std::string path = (dir / "out.csv").string();
+        const auto ended = rate::testing::run_in_child([&] {
+            const rlimit no_core{0, 0};
+            ::setrlimit(RLIMIT_CORE, &no_core);
+            ReplacedFile out(path);
+            if (!out.open() || !out.write("new")) ::_exit(3);
+            ::raise(signal_number);
+            ::_exit(4);
+        });
+        EXPECT_FALSE(ended.exited);
+        EXPECT_EQ(ended.status, signal_number);
+        EXPECT_EQ(read_file(dir / "out.csv"), "old");
+        EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"out.csv"});
+    }
+
     TempDir dir;
     write_file(dir / "out.csv", "old");
     const std::string path = (dir / "out.csv").string();
-    const auto ended = rate::testing::run_in_child([&] {
-        ReplacedFile out(path);
-        if (!out.open() || !out.write("new")) ::_exit(3);
-        ::raise(SIGTERM);
-        ::_exit(4);
-    });
-    EXPECT_FALSE(ended.exited);
-    EXPECT_EQ(ended.status, SIGTERM);
-    EXPECT_EQ(read_file(dir / "out.csv"), "old");
-    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"out.csv"});
-
     const auto ignored = rate::testing::run_in_child([&] {
         std::signal(SIGHUP, SIG_IGN);
         ReplacedFile out(path);
@@ -168,6 +225,30 @@ TEST(ReplacedFile, SignalRemovesTheTemporaryFileUnlessIgnored) {
     EXPECT_TRUE(ignored.exited);
     EXPECT_EQ(ignored.status, 0);
     EXPECT_EQ(read_file(dir / "out.csv"), "new");
+}
+
+// Beyond the file size limit a program that ignores SIGXFSZ, as it is told
+// to, gets a failed write it can report; the output stays as it was.
+TEST(ReplacedFile, FileSizeLimitIsAFailedWrite) {
+    TempDir dir;
+    write_file(dir / "out.csv", "old");
+    const std::string path = (dir / "out.csv").string();
+    const auto r = rate::testing::run_in_child([&] {
+        rate::ignore_file_size_signal();
+        const rlimit limit{30'000, 30'000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ReplacedFile out(path);
+        if (!out.open()) ::_exit(3);
+        for (int i = 0; i < 10'000 && !out.failed(); ++i)
+            (void)put_line(out, "a line of the tables");
+        if (out.commit()) ::_exit(4);
+        std::fputs(out.error().c_str(), stderr);
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "cannot write " + path + ": File too large");
+    EXPECT_EQ(read_file(dir / "out.csv"), "old");
+    EXPECT_EQ(listing(dir.path()), std::vector<std::string>{"out.csv"});
 }
 
 }  // namespace
