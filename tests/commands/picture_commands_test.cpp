@@ -429,6 +429,22 @@ TEST(PictureRefusals, WhatCannotBePrintedAsAsked) {
     }
 }
 
+// A fault that lies nearly flat (dip 1e-300 degrees, in range) spans 2e20
+// km of depth: the axes' ticks and labels stay bounded, and every map is
+// drawn.
+TEST(PictureRefusals, ANearlyFlatFaultIsDrawn) {
+    TempDir dir;
+    write_inputs(dir, false);
+    write_file(dir / "fault.toml", "dip_deg = 1e-300\n" + tiny_fault_without("dip_deg"));
+    for (const char* command : {"final-slip", "snapshots"}) {
+        SCOPED_TRACE(command);
+        const RunResult r = run_program(
+            RATE_INSPECT_PATH, {command, "model.dat", "--fault", "fault.toml", "-o", "flat.png"},
+            dir.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
 // What the tiny fault lends the pictures, as the program reads it.
 PictureFault tiny_picture_fault() {
     PictureFault fault;

@@ -49,6 +49,10 @@ TEST(AxisTicks, TicksAreWholeMultiplesWithinTheRange) {
     EXPECT_EQ(tenths[3], 3 * 0.1);
     EXPECT_EQ(tenths[10], 10 * 0.1);
     EXPECT_TRUE(ticks_within(0.1, 0.9, 1).empty());
+    // A fault dipping 1e-300 degrees spans 2e20 km of depth: the ticks stop
+    // at a bound instead of running until memory ends.
+    EXPECT_EQ(ticks_within(0, 2e20, 1).size(), static_cast<std::size_t>(most_ticks));
+    EXPECT_EQ(ticks_within(-1e300, 1e300, 1e-300).size(), static_cast<std::size_t>(most_ticks));
 }
 
 TEST(AxisTicks, LabelsHaveTheStepsDecimals) {
