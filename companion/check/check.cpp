@@ -52,6 +52,28 @@ void append_range(std::string& out, const char* label, const Range& range, Style
     out += '\n';
 }
 
+// The final slip's range, and the peaks of one window and of the final slip.
+void append_final_slip(std::string& out, const KinematicModel& model) {
+    Range final_range;
+    for (double slip : final_slip_field(model).slip.values)
+        final_range.add(slip);
+    append_range(out, "final slip:", final_range, Style::table, " m");
+    const Peak peak = peak_slip(model);
+    if (peak.window == 0) {
+        out += "peak slip of one window: none, every slip is zero\n";
+    } else {
+        append(out, "peak slip of one window: %.5f m in window %d at W%d L%d\n", peak.slip,
+               peak.window, peak.iw, peak.il);
+    }
+    const FinalPeak final = peak_final_slip(model);
+    if (final.peak.window == 0) {
+        out += "peak final slip:         none, every final slip is zero\n";
+    } else {
+        append(out, "peak final slip:         %.5f m at W%d L%d, final rake %.5f deg\n",
+               final.peak.slip, final.peak.iw, final.peak.il, final.rake_deg);
+    }
+}
+
 }  // namespace
 
 std::string describe_failure(const char* path, const LoadResult& load, GridShape shape,
@@ -96,9 +118,6 @@ std::string describe_success(std::string_view path, const Grid& grid, const Kine
             }
         }
     }
-    Range final_range;
-    for (double slip : final_slip_field(model).slip.values)
-        final_range.add(slip);
     const long long subfaults = static_cast<long long>(shape.nw) * shape.nl;
     std::string out = format("%.*s: read as the converter reads it\n",
                              static_cast<int>(path.size()), path.data());
@@ -110,21 +129,7 @@ std::string describe_success(std::string_view path, const Grid& grid, const Kine
     append_range(out, "slp125:", s125, Style::read, " m");
     append_range(out, "slip:", slip, Style::table, " m");
     append_range(out, "rake:", rake, Style::table, " deg");
-    append_range(out, "final slip:", final_range, Style::table, " m");
-    const Peak peak = peak_slip(model);
-    if (peak.window == 0) {
-        out += "peak slip of one window: none, every slip is zero\n";
-    } else {
-        append(out, "peak slip of one window: %.5f m in window %d at W%d L%d\n", peak.slip,
-               peak.window, peak.iw, peak.il);
-    }
-    const FinalPeak final = peak_final_slip(model);
-    if (final.peak.window == 0) {
-        out += "peak final slip:         none, every final slip is zero\n";
-    } else {
-        append(out, "peak final slip:         %.5f m at W%d L%d, final rake %.5f deg\n",
-               final.peak.slip, final.peak.iw, final.peak.il, final.rake_deg);
-    }
+    append_final_slip(out, model);
     return out;
 }
 
@@ -205,22 +210,7 @@ std::string describe_model(std::string_view path, const KinematicModel& model,
             append(out, "rigidity:    %g to %g Pa by depth\n", low, high);
         }
     }
-    Range final_range;
-    for (double slip : final_slip_field(model).slip.values)
-        final_range.add(slip);
-    append_range(out, "final slip:", final_range, Style::table, " m");
-    const Peak peak = peak_slip(model);
-    if (peak.window == 0) {
-        out += "peak slip of one window: none, every slip is zero\n";
-    } else {
-        append(out, "peak slip of one window: %.5f m in window %d at W%d L%d\n", peak.slip,
-               peak.window, peak.iw, peak.il);
-    }
-    const FinalPeak final = peak_final_slip(model);
-    if (final.peak.window != 0) {
-        append(out, "peak final slip:         %.5f m at W%d L%d, final rake %.5f deg\n",
-               final.peak.slip, final.peak.iw, final.peak.il, final.rake_deg);
-    }
+    append_final_slip(out, model);
     double computed = NAN;
     if (!require(d, Needs{.moment = true})) {
         const MomentSeries m =
