@@ -4,13 +4,9 @@ namespace rate::inspect {
 
 void declare(CLI::App& command, FinalSlipOptions& options) {
     declare_picture(command, options.picture);
-    command
-        .add_option_function<double>(
-            "--max", [&options](double m) { options.max_m = m; },
-            "top of the colour scale (m); slip above it is drawn in\n"
-            "the top colour and counted in the caption")
-        ->type_name("M")
-        ->check(positive_number);
+    declare_scale_top(command, "--max", options.max_m,
+                      "top of the colour scale (m); slip above it is drawn in\n"
+                      "the top colour and counted in the caption");
 }
 
 std::optional<std::string> settle(FinalSlipOptions& options, const CLI::App& command) {

@@ -67,6 +67,15 @@ std::optional<std::string> check_windows(const PictureChoices& choices,
 
 }  // namespace
 
+void declare_scale_top(CLI::App& command, const char* name, std::optional<double>& top,
+                       const char* help) {
+    command
+        .add_option_function<double>(
+            name, [&top](double m) { top = m; }, help)
+        ->type_name("M")
+        ->check(positive_number);
+}
+
 void declare_style(CLI::App& command, PictureStyle& style) {
     CLI::Option* width = command
                              .add_option("--width", style.width_cm,

@@ -53,6 +53,9 @@ struct Lent {
 Lent lend(const FaultDescription& description, Picture kind, bool degrade);
 
 void declare_picture(CLI::App& command, PictureOptions& picture);
+// `name` (--max, --final-max): the top of a colour scale in m, into `top`.
+void declare_scale_top(CLI::App& command, const char* name, std::optional<double>& top,
+                       const char* help);
 // --width or --column, --font-size, --dpi, --title: how a picture prints.
 void declare_style(CLI::App& command, PictureStyle& style);
 std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::App& command);

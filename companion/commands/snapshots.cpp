@@ -35,20 +35,12 @@ void declare(CLI::App& command, SnapshotsOptions& options) {
             "the last, at most 11 of them")
         ->type_name("A-B[:S]")
         ->check(window_choice);
-    command
-        .add_option_function<double>(
-            "--max", [&options](double m) { options.window_max_m = m; },
-            "top of the windows' colour scale (m), so that pictures\n"
-            "of two models share it; slip above it is drawn in the\n"
-            "top colour and counted in the caption")
-        ->type_name("M")
-        ->check(positive_number);
-    command
-        .add_option_function<double>(
-            "--final-max", [&options](double m) { options.final_max_m = m; },
-            "top of the final-slip panel's colour scale (m)")
-        ->type_name("M")
-        ->check(positive_number);
+    declare_scale_top(command, "--max", options.window_max_m,
+                      "top of the windows' colour scale (m), so that pictures\n"
+                      "of two models share it; slip above it is drawn in the\n"
+                      "top colour and counted in the caption");
+    declare_scale_top(command, "--final-max", options.final_max_m,
+                      "top of the final-slip panel's colour scale (m)");
     command.add_flag("--animate", options.animate,
                      "a frame a window instead, for slides: OUT .gif or\n"
                      ".webp; --windows and --max as for the panels; 96 dpi\n"
