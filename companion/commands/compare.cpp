@@ -142,10 +142,11 @@ int run(CompareOptions options) {
     if (figures == nullptr) return exit_bad_input;
     const PictureFault fa = picture_fault(a.input->model.fault);
     const PictureFault fb = picture_fault(b.input->model.fault);
-    for (const auto& [out, picture] :
+    for (const auto& [out, kind] :
          {std::pair{&options.moment_rate_output, ComparePicture::moment_rate},
           std::pair{&options.final_slip_output, ComparePicture::final_slip}}) {
         if (out->empty()) continue;
+        const ComparePicture picture = kind;  // a lambda cannot capture a binding in C++20
         const FigureFormat format = *figure_format_for(*out);
         status = std::max(status, deliver(*out, [&](ReplacedFile& file) {
                               return figures->draw_comparison(picture, a.input->model, fa,
