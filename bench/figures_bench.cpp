@@ -38,15 +38,14 @@ void run(benchmark::State& state, Draw draw) {
 
 void snapshots_every_window(benchmark::State& state) {
     const auto& f = example();
-    const SnapshotsInput input{"examples/rateA.dat",
-                               f.windows,
-                               f.final_slip,
-                               {1, 47, 1},
-                               rate::testing::example_geometry,
-                               rate::testing::example_hypocentre,
-                               rate::testing::example_sample_interval_s,
-                               {},
-                               {}};
+    SnapshotsInput input;
+    input.title = "examples/rateA.dat";
+    input.windows = f.windows;
+    input.final_slip = f.final_slip;
+    input.selection = {1, 47, 1};
+    input.geometry = rate::testing::example_geometry;
+    input.hypocentre = rate::testing::example_hypocentre;
+    input.sample_interval_s = rate::testing::example_sample_interval_s;
     run(state, [&](FigureFormat format, rate::ByteSink& w) {
         return write_snapshots_figure(input, format, w);
     });
@@ -54,12 +53,12 @@ void snapshots_every_window(benchmark::State& state) {
 
 void final_slip(benchmark::State& state) {
     const auto& f = example();
-    const FinalSlipInput input{"examples/rateA.dat",
-                               f.final_slip,
-                               f.onset_s,
-                               rate::testing::example_geometry,
-                               rate::testing::example_hypocentre,
-                               {}};
+    FinalSlipInput input;
+    input.title = "examples/rateA.dat";
+    input.final_slip = f.final_slip;
+    input.onset_s = f.onset_s;
+    input.geometry = rate::testing::example_geometry;
+    input.hypocentre = rate::testing::example_hypocentre;
     run(state, [&](FigureFormat format, rate::ByteSink& w) {
         return write_final_slip_figure(input, format, w);
     });
@@ -67,7 +66,10 @@ void final_slip(benchmark::State& state) {
 
 void moment_rate(benchmark::State& state) {
     const auto& f = example();
-    const MomentRateInput input{"examples/rateA.dat", f.moment, f.slip_sum_m};
+    MomentRateInput input;
+    input.title = "examples/rateA.dat";
+    input.moment = f.moment;
+    input.slip_sum_m = f.slip_sum_m;
     run(state, [&](FigureFormat format, rate::ByteSink& w) {
         return write_moment_rate_figure(input, format, w);
     });

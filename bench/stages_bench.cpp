@@ -26,8 +26,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <rate/byte_source.hpp>
 #include <rate/grid.hpp>
 #include <rate/rate_file_load.hpp>
+#include <rate/rate_file_reader.hpp>
 #include <rate/replaced_file.hpp>
 #include <rate/slip_rake.hpp>
 #include <rate/table_writer.hpp>
@@ -223,18 +225,41 @@ void BM_WriteThroughTemporaryFile(benchmark::State& state) {
                             static_cast<std::int64_t>(fs::file_size(path)));
 }
 
-void BM_FindWarnings(benchmark::State& state) {
-    const int scale = static_cast<int>(state.range(0));
-    const rate::Grid& grid = grid_for(scale);
-    const std::vector<rate::WindowTables> windows = rate::inspect::rate_file_tables(grid);
-    const std::string path = input_for(scale);
+// The file's text, read once.
+std::string text_of(const std::string& path) {
     std::string text(fs::file_size(path), '\0');
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr || std::fread(text.data(), 1, text.size(), f) != text.size()) std::exit(1);
     std::fclose(f);
-    const FaultCounter faults(state);
+    return text;
+}
+
+// The reader over text in memory, unwatched: what the watched reading and
+// its warnings cost on top of it is what every command pays for them.
+void BM_ReadFromMemory(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const std::string text = text_of(input_for(scale));
+    rate::Grid grid = rate::Grid::allocate(shape_of(scale)).value();
     for (auto _ : state) {
-        const auto warnings = rate::inspect::find_warnings(text, grid, windows);
+        rate::MemorySource source(text);
+        const rate::RateReadResult read = rate::read_rate_file(source, grid, nullptr);
+        if (!read.ok()) std::exit(1);
+        benchmark::DoNotOptimize(grid);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+
+// The one watched reading and the warnings found from its record, on a
+// clean file: what a command reads before it does anything else.
+void BM_ReadWatchedAndWarn(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const std::string text = text_of(input_for(scale));
+    rate::Grid grid = rate::Grid::allocate(shape_of(scale)).value();
+    for (auto _ : state) {
+        const rate::inspect::WatchedRead read = rate::inspect::read_watching(text, grid);
+        if (!read.result.ok()) std::exit(1);
+        const auto warnings = rate::inspect::find_warnings(text, grid, read.record, true);
         if (!warnings.empty()) std::exit(1);  // the example is clean
         benchmark::DoNotOptimize(warnings);
     }
@@ -251,7 +276,13 @@ BENCHMARK(BM_WriteThroughTemporaryFile)
     ->Arg(10)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindWarnings)
+BENCHMARK(BM_ReadFromMemory)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWatchedAndWarn)
     ->ArgName("scale")
     ->Arg(1)
     ->Arg(10)
