@@ -3,8 +3,8 @@
 the example and on models 10 and 100 times larger, with the figures the
 targets are stated in.
 
-    bench/commands.py --inspect build/bench/companion/rate-inspect \
-                      --make-example build/bench/tools/make_example \
+    bench/commands.py --inspect build/release/companion/rate-inspect \
+                      --make-example build/release/tools/make_example \
                       --fault examples/fault.toml [--scales 1,10,100] [--runs 5]
 
 - start-up: `rate-inspect --version` against /bin/true, interleaved, medians;
