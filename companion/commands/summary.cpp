@@ -92,7 +92,6 @@ int summarise(const SummaryOptions& options, const InputOptions& input,
     const ModelLoad load = read_model_input(in, needs, fault);
     if (!load.input) return load.status;
     const KinematicModel& model = load.input->model;
-    const std::optional<double> dt = model.fault.sample_interval_s;
 
     std::optional<SummaryMoments> moments;
     if (options.rigidity_pa) {
@@ -106,13 +105,10 @@ int summarise(const SummaryOptions& options, const InputOptions& input,
                    " does not give its subfaults' size");
             return exit_bad_usage;
         }
-        // Without a sample interval the times and rates stay NaN, and unshown.
-        const MomentTerms terms =
-            uniform_moment_terms(*options.rigidity_pa, *area, model.shape().nw);
-        moments = SummaryMoments{moment_series(model, terms, dt.value_or(NAN)), dt.has_value(),
-                                 "rigidity " + format("%g", *options.rigidity_pa) +
-                                     " Pa, subfault area " + format("%g", *area) + " m2",
-                                 moment_weighted_rake(model, terms)};
+        moments =
+            moments_on(model, uniform_moment_terms(*options.rigidity_pa, *area, model.shape().nw),
+                       "rigidity " + format("%g", *options.rigidity_pa) + " Pa, subfault area " +
+                           format("%g", *area) + " m2");
     } else if (!require(model.fault, Needs{.moment = true})) {
         moments = fault_moments(model);
     }

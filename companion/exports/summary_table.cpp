@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "model/fault_quantities.hpp"
 #include "model/text_format.hpp"
@@ -116,13 +117,17 @@ bool timed(const std::optional<SummaryMoments>& m) {
 
 }  // namespace
 
-SummaryMoments fault_moments(const KinematicModel& model) {
-    const MomentTerms terms = moment_terms_of(model.fault);
+SummaryMoments moments_on(const KinematicModel& model, const MomentTerms& terms,
+                          std::string basis) {
     // Without a sample interval the times and rates stay NaN, and unshown.
     const std::optional<double> dt = model.fault.sample_interval_s;
     return SummaryMoments{moment_series(model, terms, dt.value_or(NAN)), dt.has_value(),
-                          "rigidity and subfault size of " + model.fault.source,
-                          moment_weighted_rake(model, terms)};
+                          std::move(basis), moment_weighted_rake(model, terms)};
+}
+
+SummaryMoments fault_moments(const KinematicModel& model) {
+    return moments_on(model, moment_terms_of(model.fault),
+                      "rigidity and subfault size of " + model.fault.source);
 }
 
 SummaryTable summary_table(const std::vector<WindowStats>& stats, const WindowStats& total,

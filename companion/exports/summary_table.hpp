@@ -37,6 +37,9 @@ struct SummaryMoments {
     double mean_rake_deg;  // moment-weighted
 };
 
+// The moments of `model` on `terms`, `basis` saying where they come from;
+// timed when the model's fault holds the sample interval.
+SummaryMoments moments_on(const KinematicModel& model, const MomentTerms& terms, std::string basis);
 // The moments of a model whose fault holds the rigidity and the subfaults'
 // size (require() with `moment`), on the rigidity at each row's depth;
 // timed when it holds the sample interval too.
