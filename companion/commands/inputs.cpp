@@ -100,10 +100,14 @@ std::optional<RateInput> judge_rate_input(WholeFile file, const InputOptions& in
 }
 
 bool say_warnings(const InputOptions& input, const RateInput& read) {
-    if (!input.quiet) report(render_warnings(input.file, read.file.text(), read.warnings));
-    if (!input.strict || read.warnings.empty()) return true;
-    report("rate-inspect: " + std::to_string(read.warnings.size()) +
-           (read.warnings.size() == 1 ? " warning" : " warnings") +
+    return say_warnings(input, render_warnings(input.file, read.file.text(), read.warnings),
+                        read.warnings.size());
+}
+
+bool say_warnings(const InputOptions& input, const std::string& rendered, std::size_t count) {
+    if (!input.quiet) report(rendered);
+    if (!input.strict || count == 0) return true;
+    report("rate-inspect: " + std::to_string(count) + (count == 1 ? " warning" : " warnings") +
            ", which --strict counts as errors");
     return false;
 }
@@ -154,12 +158,14 @@ ModelLoad read_model_input(const InputOptions& input, Needs needs,
         }
         const std::optional<RateInput> read =
             judge_rate_input(std::move(*file), input, Warnings::about_the_model);
-        if (!read || !say_warnings(input, *read)) return {std::nullopt, exit_bad_input};
+        if (!read) return {std::nullopt, exit_bad_input};
+        std::string warnings = render_warnings(input.file, read->file.text(), read->warnings);
+        if (!say_warnings(input, warnings, read->warnings.size()))
+            return {std::nullopt, exit_bad_input};
         FileFacts facts;
         facts.layout = "rate file";
         return {ModelInput{model_of(*read, input, description), std::move(facts),
-                           render_warnings(input.file, read->file.text(), read->warnings),
-                           read->warnings.size()},
+                           std::move(warnings), read->warnings.size()},
                 0};
     }
     std::optional<ModelRead> read = read_exchange_file(*file, file_format, input);

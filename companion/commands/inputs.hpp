@@ -56,6 +56,8 @@ std::optional<RateInput> judge_rate_input(WholeFile file, const InputOptions& in
 // Says the warnings on standard error (not with --quiet); under --strict
 // any warning is an error, said so. Whether the command may write.
 bool say_warnings(const InputOptions& input, const RateInput& read);
+// The same for `count` warnings rendered already.
+bool say_warnings(const InputOptions& input, const std::string& rendered, std::size_t count);
 
 // The model of what was read, named after its file, with `fault` lent to it.
 KinematicModel model_of(const RateInput& read, const InputOptions& input,
