@@ -7,6 +7,7 @@
 #include "check/check.hpp"
 #include "commands/delivery.hpp"
 #include "commands/modules.hpp"
+#include "model/positions.hpp"
 #include "model/text_format.hpp"
 #include "read/fsp_reader.hpp"
 #include "read/model_format.hpp"
@@ -39,6 +40,22 @@ void lend_missing(FaultDescription& to, const FaultDescription& from) {
         to.hypocentre_latitude_deg = from.hypocentre_latitude_deg;
         to.hypocentre_longitude_deg = from.hypocentre_longitude_deg;
     }
+}
+
+// A hypocentre the file only guessed gives way to the description's: the
+// cells keep their positions, another of them is named the hypocentre.
+void take_hypocentre(FaultDescription& to, const FaultDescription& from, GridShape shape,
+                     FileFacts& facts) {
+    if (!from.hypocentre_w || !from.hypocentre_l) return;
+    const std::int32_t w = *from.hypocentre_w;
+    const std::int32_t l = *from.hypocentre_l;
+    if (w < 1 || w > shape.nw || l < 1 || l > shape.nl) return;
+    const SubfaultPosition p = subfault_position(to.geometry(), to.hypocentre(), l, w);
+    to.hypocentre_w = w;
+    to.hypocentre_l = l;
+    to.hypocentre_latitude_deg = p.latitude_deg;
+    to.hypocentre_longitude_deg = p.longitude_deg;
+    facts.notes.push_back(format("the hypocentre W%d L%d from %s", w, l, from.source.c_str()));
 }
 
 }  // namespace
@@ -189,6 +206,8 @@ ModelLoad read_model_input(const InputOptions& input, Needs needs,
             return {std::nullopt, exit_bad_usage};
         }
         lend_missing(model.fault, *description);
+        if (read->facts.hypocentre_guessed)
+            take_hypocentre(model.fault, *description, model.shape(), read->facts);
     }
     if (const std::optional<FaultError> missing = require(model.fault, needs)) {
         report(missing->message + (description ? ""

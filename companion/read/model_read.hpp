@@ -32,6 +32,8 @@ struct FileFacts {
     std::optional<double> header_moment_nm;
     std::optional<double> header_mw;
     std::vector<std::string> notes;
+    // The file names no hypocentre; the reader took the first point to slip.
+    bool hypocentre_guessed = false;
 };
 
 struct ModelRead {

@@ -345,6 +345,7 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
         d.hypocentre_l = l;
         d.hypocentre_latitude_deg = h.lat;
         d.hypocentre_longitude_deg = h.lon;
+        facts.hypocentre_guessed = true;
         facts.notes.push_back(
             format("no PLANE block: the plane from the points (subfaults %g km x "
                    "%g km), the hypocentre W%d L%d the first point to slip",

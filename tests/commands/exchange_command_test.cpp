@@ -173,3 +173,24 @@ TEST(InspectExchangeFiles, SnapshotsWindowsAreTheModels) {
 }
 
 }  // namespace
+
+// Without a PLANE block an SRF names no hypocentre and the reader takes the
+// first point to slip (W2 L1 in the fixture); a description's hypocentre
+// (W2 L2, where the fixture's plane puts it) is taken instead, every cell
+// where it was: the centroid lies where it lies from the plane's file.
+TEST(InspectExchangeFiles, AnSrfWithoutAPlaneTakesTheDescriptionsHypocentre) {
+    TempDir dir;
+    write_file(dir / "points.srf",
+               rate::testing::srf_fixture({.plane = rate::testing::SrfVariant::Plane::none}));
+    write_file(dir / "plane.srf", rate::testing::srf_fixture({}));
+    write_file(dir / "f.toml", "rows = 2\ncolumns = 3\n[hypocentre]\nw = 2\nl = 2\n");
+    const auto r = run_program(
+        RATE_INSPECT_PATH, {"compare", "points.srf", "plane.srf", "--fault", "f.toml"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        line_starting(r.out, "centroid east of hypocentre"),
+        "centroid east of hypocentre        km           -0.823           -0.823            0.000");
+    EXPECT_EQ(
+        line_starting(r.out, "centroid north of hypocentre"),
+        "centroid north of hypocentre       km            0.440            0.440            0.000");
+}
