@@ -70,7 +70,8 @@ void append_final_slip(std::string& out, const KinematicModel& model) {
         out += "peak final slip:         none, every final slip is zero\n";
     } else {
         append(out, "peak final slip:         %.5f m at W%d L%d, final rake %.5f deg\n",
-               final.peak.slip, final.peak.iw, final.peak.il, final.rake_deg);
+               final.peak.slip, final.peak.iw, final.peak.il,
+               without_negative_zero(final.rake_deg, 5));
     }
 }
 

@@ -83,7 +83,7 @@ std::vector<std::string> row_cells(const WindowStats& w, const std::optional<Mom
         format("%.5f", w.peak.slip),
         w.peak.window == 0 ? std::string("-") : format("%d", w.peak.iw),
         w.peak.window == 0 ? std::string("-") : format("%d", w.peak.il),
-        figure("%.5f", w.mean_rake, "-"),
+        figure("%.5f", without_negative_zero(w.mean_rake, 5), "-"),
         format("%.5f", w.slip_sum)};
     if (m) {
         if (timed) cells.push_back(figure("%g", m->time_s, "-"));
@@ -100,7 +100,7 @@ std::vector<std::string> row_cells(const WindowStats& w, const std::optional<Mom
 std::string row_csv(const WindowStats& w, const std::optional<MomentRow>& m, bool timed) {
     std::string out = format("%d", w.window);
     append(out, ",%.5f,%s,%s,%.5f", w.peak.slip, place(w.peak, "%s,%s", "").c_str(),
-           figure("%.5f", w.mean_rake, "").c_str(), w.slip_sum);
+           figure("%.5f", without_negative_zero(w.mean_rake, 5), "").c_str(), w.slip_sum);
     if (m) {
         if (timed) append(out, ",%g", m->time_s);
         append(out, ",%.6e,%s", m->moment_nm,
@@ -146,7 +146,7 @@ SummaryTable summary_table(const std::vector<WindowStats>& stats, const WindowSt
     if (final.peak.window != 0) {
         table.notes.push_back(format("peak final slip %.5f m at W%d L%d, final rake %.5f deg",
                                      final.peak.slip, final.peak.iw, final.peak.il,
-                                     final.rake_deg));
+                                     without_negative_zero(final.rake_deg, 5)));
     }
     if (moments) {
         const MomentSeries& s = moments->series;
@@ -156,7 +156,8 @@ SummaryTable summary_table(const std::vector<WindowStats>& stats, const WindowSt
         table.notes.push_back(
             format("moment of the final slip %.6e N m, Mw %s", s.final_slip_moment_nm,
                    figure("%.2f", magnitude_or_nan(s.final_slip_moment_nm), "-").c_str()));
-        table.notes.push_back(format("moment-weighted mean rake %.5f deg", moments->mean_rake_deg));
+        table.notes.push_back(format("moment-weighted mean rake %.5f deg",
+                                     without_negative_zero(moments->mean_rake_deg, 5)));
         const MomentRatePeak peak = peak_moment_rate(s);
         if (moments->timed && peak.window != 0) {
             table.notes.push_back(format("peak moment rate %.6e N m/s in window %d at %g s",

@@ -1,5 +1,6 @@
 #include "model/text_format.hpp"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -28,6 +29,10 @@ void append_v(std::string& out, const char* pattern, std::va_list args) {
 }
 
 }  // namespace
+
+double without_negative_zero(double value, int decimals) {
+    return std::fabs(value) < 0.5 * std::pow(10.0, -decimals) ? 0.0 : value;
+}
 
 std::string format(const char* pattern, ...) {
     std::string out;

@@ -131,6 +131,8 @@ TEST_P(Directions, EveryCommandShowsTheRakeTheModelSlipsAlong) {
 
     const auto summary = inspect({"summary"});
     ASSERT_EQ(summary.status, 0) << summary.err;
+    // A rake a hair below zero is 0.00000: a zero has no sign.
+    EXPECT_EQ(summary.out.find("-0.00000"), std::string::npos) << summary.out;
     for (const std::string& line : lines_of(summary.out)) {
         const auto w = words_of(line);
         // Every window that slips, and the total: the fifth column, to five
