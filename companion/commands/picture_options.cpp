@@ -154,6 +154,23 @@ std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::Ap
     return std::nullopt;
 }
 
+ModelLoad read_printable_model(const InputOptions& input, const PictureStyle& style, Needs needs,
+                               const std::optional<FaultDescription>& description) {
+    const auto refused = [](const std::string& problem) {
+        report("rate-inspect: " + problem);
+        return ModelLoad{std::nullopt, exit_bad_input};
+    };
+    // Refused before the file is read: no layout can print such a grid.
+    if (const auto problem = grid_print_problem(input.grid, style)) return refused(*problem);
+    ModelLoad load = read_model_input(input, needs, description);
+    // Another format brings its own grid.
+    if (load.input && load.input->facts.format != ModelFormat::rate) {
+        if (const auto problem = grid_print_problem(load.input->model.shape(), style))
+            return refused(*problem);
+    }
+    return load;
+}
+
 namespace {
 
 // Reads the description and FILE, lends the picture what the model's fault
@@ -165,21 +182,11 @@ int with_model(const PictureOptions& options, Picture kind, const PictureChoices
     PictureOptions picture = options;
     const FaultLoad loaded = load_fault(picture.input, {});
     if (loaded.refused) return exit_bad_usage;
-    // Refused before the file is read: no layout can print such a grid.
-    if (const auto problem = grid_print_problem(picture.input.grid, picture.style)) {
-        report("rate-inspect: " + *problem);
-        return exit_bad_input;
-    }
-    const ModelLoad load = read_model_input(picture.input, {}, loaded.description);
+    const ModelLoad load =
+        read_printable_model(picture.input, picture.style, {}, loaded.description);
     if (!load.input) return load.status;
     const KinematicModel& model = load.input->model;
     const bool rate_file = load.input->facts.format == ModelFormat::rate;
-    if (!rate_file) {
-        if (const auto problem = grid_print_problem(model.shape(), picture.style)) {
-            report("rate-inspect: " + *problem);
-            return exit_bad_input;
-        }
-    }
     PictureFault fault;
     // A rate file says nothing of its fault but what a description lends it.
     if (loaded.description || !rate_file) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "commands/common_options.hpp"
+#include "commands/inputs.hpp"
 #include "figures/figure_format.hpp"
 #include "figures/figures_module.hpp"
 #include "model/fault_description.hpp"
@@ -59,6 +60,12 @@ void declare_scale_top(CLI::App& command, const char* name, std::optional<double
 // --width or --column, --font-size, --dpi, --title: how a picture prints.
 void declare_style(CLI::App& command, PictureStyle& style);
 std::optional<std::string> settle_picture(PictureOptions& picture, const CLI::App& command);
+
+// FILE's model, for a picture printed in `style`: a grid no layout can
+// print is refused (exit 1) before FILE is read, from --grid, and after,
+// from another format's own grid; nothing after saying why.
+ModelLoad read_printable_model(const InputOptions& input, const PictureStyle& style, Needs needs,
+                               const std::optional<FaultDescription>& description);
 
 // Reads the description and the rate file, and delivers the picture to OUT
 // through the drawing module; the exit status.

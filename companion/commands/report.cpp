@@ -80,22 +80,12 @@ int write_report(const ReportOptions& options, const std::optional<FaultDescript
     // them, since the page's own name each part.
     PictureStyle style;
     style.title = "";
-    if (const auto problem = grid_print_problem(options.input.grid, style)) {
-        report("rate-inspect: " + *problem);
-        return exit_bad_input;
-    }
     // A description must hold what summary's moments and times need.
     const Needs needs = description ? Needs{.times = true, .moment = true} : Needs{};
-    const ModelLoad load = read_model_input(options.input, needs, description);
+    const ModelLoad load = read_printable_model(options.input, style, needs, description);
     if (!load.input) return load.status;
     const KinematicModel& model = load.input->model;
     const bool rate_file = load.input->facts.format == ModelFormat::rate;
-    if (!rate_file) {
-        if (const auto problem = grid_print_problem(model.shape(), style)) {
-            report("rate-inspect: " + *problem);
-            return exit_bad_input;
-        }
-    }
     const ReportFaults faults = lend_report(model, description || !rate_file);
     content.warnings = load.input->warnings;
     content.warning_count = load.input->warning_count;
