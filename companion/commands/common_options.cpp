@@ -41,13 +41,13 @@ const CLI::Validator grid_form(
     },
     "");
 
+}  // namespace
+
 const CLI::Validator file_name(
     [](std::string& text) {
         return text.empty() ? std::string("needs a file name") : std::string();
     },
     "");
-
-}  // namespace
 
 // CLI11's PositiveNumber, which lets NaN through and names its range in
 // three hundred digits when it refuses.
@@ -113,14 +113,19 @@ void declare_input_format(CLI::App& command, InputOptions& input) {
                             "or NetCDF"
                           : "the model, - for standard input: a rate file (window n\n"
                             "built from sample n + 1), FSP, SRF or NetCDF");
+    declare_input_format_as(command, input, "--input-format",
+                            "FILE's format when its content does not show it:\n"
+                            "an FSP header starts with %, an SRF with its version\n"
+                            "and PLANE or POINTS, a NetCDF file with its magic;\n"
+                            "anything else is taken for a rate file");
+}
+
+void declare_input_format_as(CLI::App& command, InputOptions& input, const std::string& name,
+                             const std::string& help) {
     command
         .add_option_function<std::string>(
-            "--input-format",
-            [&input](const std::string& text) { input.input_format = format_named(text); },
-            "FILE's format when its content does not show it:\n"
-            "an FSP header starts with %, an SRF with its version\n"
-            "and PLANE or POINTS, a NetCDF file with its magic;\n"
-            "anything else is taken for a rate file")
+            name, [&input](const std::string& text) { input.input_format = format_named(text); },
+            help)
         ->type_name("rate|fsp|srf|netcdf")
         ->check(CLI::IsMember({"rate", "fsp", "srf", "netcdf"}).description(""));
 }
@@ -148,10 +153,15 @@ void declare_grid_as(CLI::App& command, InputOptions& input, const std::string& 
 }
 
 CLI::Option* declare_fault(CLI::App& command, InputOptions& input, const char* help) {
+    return declare_fault_as(command, input, "--fault", help);
+}
+
+CLI::Option* declare_fault_as(CLI::App& command, InputOptions& input, const std::string& name,
+                              const std::string& help) {
     // The check refuses an empty name, so an empty one was not given.
     return command
         .add_option_function<std::string>(
-            "--fault", [&input](const std::string& path) { input.fault = path; }, help)
+            name, [&input](const std::string& path) { input.fault = path; }, help)
         ->type_name("F.toml")
         ->check(file_name);
 }

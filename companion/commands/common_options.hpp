@@ -35,6 +35,9 @@ struct InputOptions {
 void declare_file(CLI::App& command, InputOptions& input);
 // --input-format, for the commands that take any model file.
 void declare_input_format(CLI::App& command, InputOptions& input);
+// The same option under another name and help: compare's --input-format-b.
+void declare_input_format_as(CLI::App& command, InputOptions& input, const std::string& name,
+                             const std::string& help);
 // FILE..., several rate files, each read and told of in turn; none given is
 // input.file's default. --strict and --quiet.
 void declare_files(CLI::App& command, InputOptions& input, std::vector<std::string>& files);
@@ -49,10 +52,15 @@ void declare_grid_as(CLI::App& command, InputOptions& input, const std::string& 
                      const std::string& help);
 // --fault, with what the command takes from the description.
 CLI::Option* declare_fault(CLI::App& command, InputOptions& input, const char* help);
+// The same option under another name and help: compare's --fault-b.
+CLI::Option* declare_fault_as(CLI::App& command, InputOptions& input, const std::string& name,
+                              const std::string& help);
 // -o,--output, `output` holding its default (empty for one worked out later).
 CLI::Option* declare_output(CLI::App& command, std::string& output, const char* help);
 
 // Checks of option values, each naming what it needs in its refusal.
+// A file name, which cannot be empty.
+extern const CLI::Validator file_name;
 extern const CLI::Validator positive_number;
 
 // "22x43" as rows and columns.

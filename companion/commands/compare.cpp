@@ -17,14 +17,6 @@ namespace rate::inspect {
 
 namespace {
 
-const CLI::Validator file_name(
-    [](std::string& text) {
-        return text.empty() ? std::string("needs a file name") : std::string();
-    },
-    "");
-
-const CLI::Validator format_form(CLI::IsMember({"rate", "fsp", "srf", "netcdf"}).description(""));
-
 // "--grid" and "--grid-b" alike.
 void declare_model_options(CLI::App& command, InputOptions& input, const std::string& suffix,
                            const std::string& which) {
@@ -32,21 +24,12 @@ void declare_model_options(CLI::App& command, InputOptions& input, const std::st
                                   " where it is a rate file (or\nan SRF without PLANE)" +
                                   (suffix.empty() ? "; B's too\nunless --grid-b" : "");
     declare_grid_as(command, input, "--grid" + suffix, grid_help);
-    command
-        .add_option_function<std::string>(
-            "--fault" + suffix, [&input](const std::string& path) { input.fault = path; },
-            "the fault description (TOML) that " + which +
-                " borrows what it\ndoes not say itself from" +
-                (suffix.empty() ? "; B's too unless --fault-b" : ""))
-        ->type_name("F.toml")
-        ->check(file_name);
-    command
-        .add_option_function<std::string>(
-            "--input-format" + suffix,
-            [&input](const std::string& text) { input.input_format = format_named(text); },
-            which + "'s format when its content does not show it")
-        ->type_name("rate|fsp|srf|netcdf")
-        ->check(format_form);
+    declare_fault_as(command, input, "--fault" + suffix,
+                     "the fault description (TOML) that " + which +
+                         " borrows what it\ndoes not say itself from" +
+                         (suffix.empty() ? "; B's too unless --fault-b" : ""));
+    declare_input_format_as(command, input, "--input-format" + suffix,
+                            which + "'s format when its content does not show it");
 }
 
 // What the model's fault lends its pictures, each part where it is known.
