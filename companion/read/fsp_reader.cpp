@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/quantities.hpp"
+#include "model/rock.hpp"
 #include "model/text_format.hpp"
 #include "read/reader_support.hpp"
 #include "read/text_scan.hpp"
@@ -354,10 +355,8 @@ void read_rock(const Header& h, FaultDescription& d, FileFacts& facts) {
     }
     std::vector<double> rigidity;
     for (std::size_t i = 0; i < tops.size(); ++i)
-        rigidity.push_back(density_values[i] * vs_values[i] * vs_values[i] * 1.0e9);
-    d.rigidity_pa = profile_from_tops(tops, rigidity);
-    d.vs_km_s = profile_from_tops(tops, vs_values);
-    d.density_g_cm3 = profile_from_tops(tops, density_values);
+        rigidity.push_back(rigidity_pa_of(vs_values[i], density_values[i]));
+    set_rock_from_layers(d, tops, rigidity, vs_values, density_values, false);
     facts.notes.push_back(format("rigidity DENS x S-VEL^2 of the velocity-density block's %zu %s",
                                  tops.size(), tops.size() == 1 ? "layer" : "layers"));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/depth_profile.hpp"
+#include "model/fault_description.hpp"
 #include "model/fault_geometry.hpp"
 #include "read/model_read.hpp"
 #include "read/text_scan.hpp"
@@ -46,5 +47,13 @@ HypocentreLocation origin_of(const FaultGeometry& geometry, double latitude_deg,
 //     tops 0, 5 km; values 2e10, 3e10   ->   4.9 km: 2e10   5 km: 3e10
 DepthProfile profile_from_tops(const std::vector<double>& tops_km,
                                const std::vector<double>& values);
+
+// The description's rigidity, shear speed and density, each by the layers
+// at `tops_km`. With `uniform_when_equal`, a property the same in every
+// layer is one value: a file that repeats it per row means no layering.
+void set_rock_from_layers(FaultDescription& description, const std::vector<double>& tops_km,
+                          const std::vector<double>& rigidity_pa,
+                          const std::vector<double>& vs_km_s,
+                          const std::vector<double>& density_g_cm3, bool uniform_when_equal);
 
 }  // namespace rate::inspect

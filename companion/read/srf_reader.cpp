@@ -370,19 +370,13 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
             const Point& p =
                 points[static_cast<std::size_t>(iw - 1) * static_cast<std::size_t>(shape.nl)];
             tops.push_back(*d.top_depth_km + (iw - 1) * *d.subfault_width_km * sin_dip);
-            // g/cm3 and cm/s: 1000 DEN kg/m3 times (VS / 100 m/s)^2.
+            // g/cm3 and cm/s: 1000 DEN kg/m3 times (VS / 100 m/s)^2, VS not first
+            // rounded to km/s.
             rigidity.push_back(p.den * p.vs * p.vs / 10.0);
             vs.push_back(p.vs / 1.0e5);
             density.push_back(p.den);
         }
-        const auto profile = [&](const std::vector<double>& values) {
-            const bool one = std::all_of(values.begin(), values.end(),
-                                         [&](double v) { return v == values.front(); });
-            return one ? DepthProfile::uniform(values.front()) : profile_from_tops(tops, values);
-        };
-        d.rigidity_pa = profile(rigidity);
-        d.vs_km_s = profile(vs);
-        d.density_g_cm3 = profile(density);
+        set_rock_from_layers(d, tops, rigidity, vs, density, true);
         facts.notes.push_back("rigidity DEN x VS^2 of each row's first point");
     } else {
         facts.notes.push_back(version_2 ? "VS or DEN unknown (-1) at some point: no rigidity"
