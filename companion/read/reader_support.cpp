@@ -7,11 +7,20 @@
 #include <utility>
 
 #include "model/positions.hpp"
+#include "model/text_format.hpp"
 
 namespace rate::inspect {
 
 void refuse(const Token& where, std::string message) {
     throw Refusal{{where.line, where.column, std::move(message)}};
+}
+
+void refuse(std::string message) {
+    throw Refusal{{0, 0, std::move(message)}};
+}
+
+std::string quoted(const Token& word) {
+    return format("'%.*s'", static_cast<int>(word.text.size()), word.text.data());
 }
 
 HypocentreLocation hypocentre_at(const FaultGeometry& g, double along_km, double down_km,

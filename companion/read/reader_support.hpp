@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/depth_profile.hpp"
@@ -20,6 +21,27 @@ struct Refusal {
     ReadProblem problem;
 };
 [[noreturn]] void refuse(const Token& where, std::string message);
+// For a file without lines (NetCDF): line and column 0.
+[[noreturn]] void refuse(std::string message);
+
+// A reader's entry: the model `read_model(facts)` gives, or the problem it
+// was refused with, the notes then dropped as they describe no model.
+template <class ReadModel>
+ModelRead read_guarded(ModelFormat format, ReadModel&& read_model) {
+    ModelRead read;
+    read.facts.format = format;
+    try {
+        read.model = std::forward<ReadModel>(read_model)(read.facts);
+    } catch (const Refusal& refusal) {
+        read.problem = refusal.problem;
+        read.facts.notes.clear();
+    }
+    return read;
+}
+
+// 'word' for a message; through printf, which ends the word at a NUL as
+// the messages always have.
+std::string quoted(const Token& word);
 
 // The subfault holding a point of the plane `along_km` along strike from
 // the top-left corner and `down_km` down dip from the top edge (the edges

@@ -62,8 +62,7 @@ public:
         if (at != nullptr) *at = w;
         const std::optional<double> v = number_of(w.text);
         if (!v) {
-            refuse(w, format("expected %s, got '%.*s'", what, static_cast<int>(w.text.size()),
-                             w.text.data()));
+            refuse(w, format("expected %s, got %s", what, quoted(w).c_str()));
         }
         return *v;
     }
@@ -72,9 +71,8 @@ public:
         if (at != nullptr) *at = w;
         const std::optional<std::int64_t> v = whole_number_of(w.text);
         if (!v || *v < least) {
-            refuse(w, format("expected %s, a whole number from %lld, got '%.*s'", what,
-                             static_cast<long long>(least), static_cast<int>(w.text.size()),
-                             w.text.data()));
+            refuse(w, format("expected %s, a whole number from %lld, got %s", what,
+                             static_cast<long long>(least), quoted(w).c_str()));
         }
         return *v;
     }
@@ -138,8 +136,7 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
     const double version = in.number("the version, 1.0 or 2.0", &version_at);
     if (version != 1.0 && version != 2.0) {
         refuse(version_at,
-               format("expected the version, 1.0 or 2.0, got '%.*s'",
-                      static_cast<int>(version_at.text.size()), version_at.text.data()));
+               format("expected the version, 1.0 or 2.0, got %s", quoted(version_at).c_str()));
     }
     const bool version_2 = version == 2.0;
     std::optional<Plane> plane;
@@ -181,8 +178,7 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
             for (std::int64_t i = 0; i < np; ++i)
                 points.push_back(read_point(in, version_2));
         } else {
-            refuse(*block, format("expected PLANE or POINTS, got '%.*s'",
-                                  static_cast<int>(block->text.size()), block->text.data()));
+            refuse(*block, format("expected PLANE or POINTS, got %s", quoted(*block).c_str()));
         }
     }
     const GridShape shape = plane ? GridShape{plane->ndip, plane->nstk} : grid_without_plane;
@@ -392,15 +388,9 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
 }  // namespace
 
 ModelRead read_srf(std::string_view text, std::string name, GridShape grid_without_plane) {
-    ModelRead read;
-    read.facts.format = ModelFormat::srf;
-    try {
-        read.model = read_model(text, std::move(name), grid_without_plane, read.facts);
-    } catch (const Refusal& refusal) {
-        read.problem = refusal.problem;
-        read.facts.notes.clear();
-    }
-    return read;
+    return read_guarded(ModelFormat::srf, [&](FileFacts& facts) {
+        return read_model(text, std::move(name), grid_without_plane, facts);
+    });
 }
 
 }  // namespace rate::inspect
