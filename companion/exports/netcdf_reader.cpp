@@ -8,18 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "read/reader_support.hpp"
+
 namespace rate::inspect {
 
 namespace {
 
-// Unwinds the reading at the first refusal.
-struct Refused {
-    std::string why;
-};
-
 void check(int status, const std::string& doing) {
     if (status == NC_ENOMEM) throw std::bad_alloc();
-    if (status != NC_NOERR) throw Refused{doing + ": " + nc_strerror(status)};
+    if (status != NC_NOERR) refuse(doing + ": " + nc_strerror(status));
 }
 
 class OpenDataset {
@@ -58,8 +55,8 @@ public:
         for (const char* d : dims)
             shape += (shape.empty() ? "" : ", ") + std::string(d);
         if (!var) {
-            throw Refused{std::string("expected a variable '") + name + "' (" + shape +
-                          "), as rate-inspect export writes"};
+            refuse(std::string("expected a variable '") + name + "' (" + shape +
+                   "), as rate-inspect export writes");
         }
         int ndims = 0;
         check(nc_inq_varndims(id_, *var, &ndims), name);
@@ -71,7 +68,7 @@ public:
             check(nc_inq_dimname(id_, ids[i], dim_name), name);
             same = std::string(dim_name) == dims[i];
         }
-        if (!same) throw Refused{std::string("expected '") + name + "' over (" + shape + ")"};
+        if (!same) refuse(std::string("expected '") + name + "' over (" + shape + ")");
         std::vector<double> v(count);
         check(nc_get_var_double(id_, *var, v.data()), std::string("reading '") + name + "'");
         return v;
@@ -104,13 +101,13 @@ std::optional<DepthProfile> profile(const OpenDataset& nc, const char* value_key
     const auto depths = nc.numbers(depth_key);
     if (!depths) return DepthProfile::uniform(values->front());
     if (depths->size() != values->size()) {
-        throw Refused{std::string("expected as many values in '") + value_key + "' as in '" +
-                      depth_key + "'"};
+        refuse(std::string("expected as many values in '") + value_key + "' as in '" + depth_key +
+               "'");
     }
     std::vector<DepthLayer> layers;
     for (std::size_t i = 0; i < values->size(); ++i) {
         if (i > 0 && !((*depths)[i] > (*depths)[i - 1])) {
-            throw Refused{std::string("expected '") + depth_key + "' to increase"};
+            refuse(std::string("expected '") + depth_key + "' to increase");
         }
         layers.push_back({(*depths)[i], (*values)[i]});
     }
@@ -123,7 +120,7 @@ KinematicModel read_model(std::string_view bytes, std::string name, FileFacts& f
     const std::size_t nw = nc.dimension("w");
     const std::size_t nl = nc.dimension("l");
     if (nw == 0 || nl == 0 || nw > 1000000 || nl > 1000000 || windows > 100000000) {
-        throw Refused{"expected dimensions w and l of 1 or more"};
+        refuse("expected dimensions w and l of 1 or more");
     }
     const GridShape shape{static_cast<std::int32_t>(nw), static_cast<std::int32_t>(nl)};
     // Component 1 along 35 degrees, as the export names them.
@@ -175,15 +172,9 @@ KinematicModel read_model(std::string_view bytes, std::string name, FileFacts& f
 }  // namespace
 
 ModelRead read_netcdf(std::string_view bytes, std::string name) {
-    ModelRead read;
-    read.facts.format = ModelFormat::netcdf;
-    try {
-        read.model = read_model(bytes, std::move(name), read.facts);
-    } catch (const Refused& refused) {
-        read.problem = ReadProblem{0, 0, refused.why};
-        read.facts.notes.clear();
-    }
-    return read;
+    return read_guarded(ModelFormat::netcdf, [&](FileFacts& facts) {
+        return read_model(bytes, std::move(name), facts);
+    });
 }
 
 }  // namespace rate::inspect

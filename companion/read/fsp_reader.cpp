@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/quantities.hpp"
+#include "model/rock.hpp"
 #include "model/text_format.hpp"
 #include "read/reader_support.hpp"
 #include "read/text_scan.hpp"
@@ -186,9 +187,7 @@ public:
         const Token* t = find(label, name);
         if (t == nullptr) return std::nullopt;
         const std::optional<double> v = number_of(t->text);
-        if (!v)
-            refuse(*t, format("expected a number for %s, got '%.*s'", what,
-                              static_cast<int>(t->text.size()), t->text.data()));
+        if (!v) refuse(*t, format("expected a number for %s, got %s", what, quoted(*t).c_str()));
         if (*v == unknown) return std::nullopt;
         return v;
     }
@@ -210,8 +209,8 @@ public:
         const double v = needed(label, name, what);
         const Token* t = find(label, name);
         if (v != std::floor(v) || v < 1 || v > 1.0e6) {
-            refuse(*t, format("expected a whole number from 1 for %s, got '%.*s'", what,
-                              static_cast<int>(t->text.size()), t->text.data()));
+            refuse(*t, format("expected a whole number from 1 for %s, got %s", what,
+                              quoted(*t).c_str()));
         }
         return static_cast<std::int32_t>(v);
     }
@@ -354,10 +353,8 @@ void read_rock(const Header& h, FaultDescription& d, FileFacts& facts) {
     }
     std::vector<double> rigidity;
     for (std::size_t i = 0; i < tops.size(); ++i)
-        rigidity.push_back(density_values[i] * vs_values[i] * vs_values[i] * 1.0e9);
-    d.rigidity_pa = profile_from_tops(tops, rigidity);
-    d.vs_km_s = profile_from_tops(tops, vs_values);
-    d.density_g_cm3 = profile_from_tops(tops, density_values);
+        rigidity.push_back(rigidity_pa_of(vs_values[i], density_values[i]));
+    set_rock_from_layers(d, tops, rigidity, vs_values, density_values, false);
     facts.notes.push_back(format("rigidity DENS x S-VEL^2 of the velocity-density block's %zu %s",
                                  tops.size(), tops.size() == 1 ? "layer" : "layers"));
 }
@@ -465,8 +462,8 @@ KinematicModel read_model(std::string_view text, std::string name, FileFacts& fa
     if (const Token* nsbfs = v.find("", "nsbfs")) {
         const std::optional<std::int64_t> n = whole_number_of(nsbfs->text);
         if (!n || *n != static_cast<std::int64_t>(expected_rows)) {
-            refuse(*nsbfs, format("expected Nsbfs = Nx x Nz = %zu, got '%.*s'", expected_rows,
-                                  static_cast<int>(nsbfs->text.size()), nsbfs->text.data()));
+            refuse(*nsbfs, format("expected Nsbfs = Nx x Nz = %zu, got %s", expected_rows,
+                                  quoted(*nsbfs).c_str()));
         }
     }
     for (std::size_t i = 0; i < h.rows.size(); ++i) {
@@ -482,8 +479,8 @@ KinematicModel read_model(std::string_view text, std::string name, FileFacts& fa
             }
             if (!number_of(row[j].text)) {
                 const std::string column_name(h.columns[j].second.text);
-                refuse(row[j], format("expected a number for %s, got '%.*s'", column_name.c_str(),
-                                      static_cast<int>(row[j].text.size()), row[j].text.data()));
+                refuse(row[j], format("expected a number for %s, got %s", column_name.c_str(),
+                                      quoted(row[j]).c_str()));
             }
         }
         if (row.size() < h.columns.size()) {
@@ -670,15 +667,8 @@ KinematicModel read_model(std::string_view text, std::string name, FileFacts& fa
 }  // namespace
 
 ModelRead read_fsp(std::string_view text, std::string name) {
-    ModelRead read;
-    read.facts.format = ModelFormat::fsp;
-    try {
-        read.model = read_model(text, std::move(name), read.facts);
-    } catch (const Refusal& refusal) {
-        read.problem = refusal.problem;
-        read.facts.notes.clear();
-    }
-    return read;
+    return read_guarded(ModelFormat::fsp,
+                        [&](FileFacts& facts) { return read_model(text, std::move(name), facts); });
 }
 
 }  // namespace rate::inspect

@@ -7,11 +7,20 @@
 #include <utility>
 
 #include "model/positions.hpp"
+#include "model/text_format.hpp"
 
 namespace rate::inspect {
 
 void refuse(const Token& where, std::string message) {
     throw Refusal{{where.line, where.column, std::move(message)}};
+}
+
+void refuse(std::string message) {
+    throw Refusal{{0, 0, std::move(message)}};
+}
+
+std::string quoted(const Token& word) {
+    return format("'%.*s'", static_cast<int>(word.text.size()), word.text.data());
 }
 
 HypocentreLocation hypocentre_at(const FaultGeometry& g, double along_km, double down_km,
@@ -66,6 +75,21 @@ DepthProfile profile_from_tops(const std::vector<double>& tops_km,
         layers.push_back({bottom, values[i]});
     }
     return DepthProfile::layered(std::move(layers));
+}
+
+void set_rock_from_layers(FaultDescription& d, const std::vector<double>& tops_km,
+                          const std::vector<double>& rigidity_pa,
+                          const std::vector<double>& vs_km_s,
+                          const std::vector<double>& density_g_cm3, bool uniform_when_equal) {
+    const auto profile = [&](const std::vector<double>& values) {
+        const bool one =
+            uniform_when_equal && std::all_of(values.begin(), values.end(),
+                                              [&](double v) { return v == values.front(); });
+        return one ? DepthProfile::uniform(values.front()) : profile_from_tops(tops_km, values);
+    };
+    d.rigidity_pa = profile(rigidity_pa);
+    d.vs_km_s = profile(vs_km_s);
+    d.density_g_cm3 = profile(density_g_cm3);
 }
 
 }  // namespace rate::inspect

@@ -62,8 +62,7 @@ public:
         if (at != nullptr) *at = w;
         const std::optional<double> v = number_of(w.text);
         if (!v) {
-            refuse(w, format("expected %s, got '%.*s'", what, static_cast<int>(w.text.size()),
-                             w.text.data()));
+            refuse(w, format("expected %s, got %s", what, quoted(w).c_str()));
         }
         return *v;
     }
@@ -72,9 +71,8 @@ public:
         if (at != nullptr) *at = w;
         const std::optional<std::int64_t> v = whole_number_of(w.text);
         if (!v || *v < least) {
-            refuse(w, format("expected %s, a whole number from %lld, got '%.*s'", what,
-                             static_cast<long long>(least), static_cast<int>(w.text.size()),
-                             w.text.data()));
+            refuse(w, format("expected %s, a whole number from %lld, got %s", what,
+                             static_cast<long long>(least), quoted(w).c_str()));
         }
         return *v;
     }
@@ -138,8 +136,7 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
     const double version = in.number("the version, 1.0 or 2.0", &version_at);
     if (version != 1.0 && version != 2.0) {
         refuse(version_at,
-               format("expected the version, 1.0 or 2.0, got '%.*s'",
-                      static_cast<int>(version_at.text.size()), version_at.text.data()));
+               format("expected the version, 1.0 or 2.0, got %s", quoted(version_at).c_str()));
     }
     const bool version_2 = version == 2.0;
     std::optional<Plane> plane;
@@ -181,8 +178,7 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
             for (std::int64_t i = 0; i < np; ++i)
                 points.push_back(read_point(in, version_2));
         } else {
-            refuse(*block, format("expected PLANE or POINTS, got '%.*s'",
-                                  static_cast<int>(block->text.size()), block->text.data()));
+            refuse(*block, format("expected PLANE or POINTS, got %s", quoted(*block).c_str()));
         }
     }
     const GridShape shape = plane ? GridShape{plane->ndip, plane->nstk} : grid_without_plane;
@@ -371,19 +367,13 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
             const Point& p =
                 points[static_cast<std::size_t>(iw - 1) * static_cast<std::size_t>(shape.nl)];
             tops.push_back(*d.top_depth_km + (iw - 1) * *d.subfault_width_km * sin_dip);
-            // g/cm3 and cm/s: 1000 DEN kg/m3 times (VS / 100 m/s)^2.
+            // g/cm3 and cm/s: 1000 DEN kg/m3 times (VS / 100 m/s)^2, VS not first
+            // rounded to km/s.
             rigidity.push_back(p.den * p.vs * p.vs / 10.0);
             vs.push_back(p.vs / 1.0e5);
             density.push_back(p.den);
         }
-        const auto profile = [&](const std::vector<double>& values) {
-            const bool one = std::all_of(values.begin(), values.end(),
-                                         [&](double v) { return v == values.front(); });
-            return one ? DepthProfile::uniform(values.front()) : profile_from_tops(tops, values);
-        };
-        d.rigidity_pa = profile(rigidity);
-        d.vs_km_s = profile(vs);
-        d.density_g_cm3 = profile(density);
+        set_rock_from_layers(d, tops, rigidity, vs, density, true);
         facts.notes.push_back("rigidity DEN x VS^2 of each row's first point");
     } else {
         facts.notes.push_back(version_2 ? "VS or DEN unknown (-1) at some point: no rigidity"
@@ -399,15 +389,9 @@ KinematicModel read_model(std::string_view text, std::string name, GridShape gri
 }  // namespace
 
 ModelRead read_srf(std::string_view text, std::string name, GridShape grid_without_plane) {
-    ModelRead read;
-    read.facts.format = ModelFormat::srf;
-    try {
-        read.model = read_model(text, std::move(name), grid_without_plane, read.facts);
-    } catch (const Refusal& refusal) {
-        read.problem = refusal.problem;
-        read.facts.notes.clear();
-    }
-    return read;
+    return read_guarded(ModelFormat::srf, [&](FileFacts& facts) {
+        return read_model(text, std::move(name), grid_without_plane, facts);
+    });
 }
 
 }  // namespace rate::inspect

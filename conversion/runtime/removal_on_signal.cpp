@@ -1,12 +1,16 @@
 #include "removal_on_signal.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "signals.hpp"
+#include "system_calls.hpp"
 
 namespace rate {
 
@@ -68,6 +72,26 @@ int list_for_removal(const char* path) noexcept {
 
 void unlist(int slot) noexcept {
     if (slot >= 0 && slot < max_pending) pending[slot].used = 0;
+}
+
+int make_listed_temporary(std::string& name_template, int& slot) noexcept {
+    const SignalHold held(removal_signals());
+    const int fd = ::mkostemp(name_template.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    slot = list_for_removal(name_template.c_str());
+    if (slot < 0) {
+        ::unlink(name_template.c_str());
+        (void)close_descriptor(fd);
+        errno = EMFILE;
+        return -1;
+    }
+    return fd;
+}
+
+void remove_listed(const std::string& path, int slot) noexcept {
+    const SignalHold held(removal_signals());
+    ::unlink(path.c_str());
+    unlist(slot);
 }
 
 }  // namespace rate

@@ -7,6 +7,8 @@
 
 #include <signal.h>
 
+#include <string>
+
 namespace rate {
 
 // The signals that remove the listed files.
@@ -17,5 +19,13 @@ sigset_t removal_signals() noexcept;
 int list_for_removal(const char* path) noexcept;
 // Takes slot `slot` off the list.
 void unlist(int slot) noexcept;
+
+// Makes a file from `name_template` (ending in XXXXXX, which mkostemp fills
+// in) and lists it, the signals held so that none comes between. The open
+// descriptor with its slot, or -1 with errno set: EMFILE for a full list,
+// the file then removed again.
+int make_listed_temporary(std::string& name_template, int& slot) noexcept;
+// Removes `path` and takes its slot off the list, under the same hold.
+void remove_listed(const std::string& path, int slot) noexcept;
 
 }  // namespace rate

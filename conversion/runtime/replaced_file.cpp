@@ -99,16 +99,8 @@ bool ReplacedFile::open() {
                        target.filename().string() + ".XXXXXX";
     if (name.size() >= PATH_MAX) return fail(ENAMETOOLONG);
 
-    const SignalHold held(removal_signals());
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    fd_ = make_listed_temporary(name, slot_);
     if (fd_ < 0) return fail(errno);
-    slot_ = list_for_removal(name.c_str());
-    if (slot_ < 0) {
-        ::unlink(name.c_str());
-        (void)close_descriptor(fd_);
-        fd_ = -1;
-        return fail(EMFILE);
-    }
     temporary_ = std::move(name);
     return true;
 }
@@ -195,6 +187,7 @@ bool ReplacedFile::commit() noexcept {
         fail(errno);
         ::unlink(temporary_.c_str());
     }
+    unlist(slot_);
     forget_temporary();
     return !failed();
 }
@@ -203,13 +196,11 @@ void ReplacedFile::abort() noexcept {
     if (fd_ >= 0 && fd_ != STDOUT_FILENO) (void)close_descriptor(fd_);
     fd_ = -1;
     if (temporary_.empty()) return;
-    const SignalHold held(removal_signals());
-    ::unlink(temporary_.c_str());
+    remove_listed(temporary_, slot_);
     forget_temporary();
 }
 
 void ReplacedFile::forget_temporary() noexcept {
-    unlist(slot_);
     slot_ = -1;
     temporary_.clear();
 }

@@ -8,7 +8,6 @@
 #include <rate/scratch_file.hpp>
 
 #include "removal_on_signal.hpp"
-#include "signals.hpp"
 #include "system_calls.hpp"
 
 namespace rate {
@@ -23,27 +22,17 @@ ScratchFile::ScratchFile() {
     const char* folder = std::getenv("TMPDIR");
     std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
                        "/rate-inspect.XXXXXX";
-    const SignalHold held(removal_signals());
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    const int fd = make_listed_temporary(name, slot_);
     if (fd < 0) {
         error_ = errno;
         return;
     }
     (void)close_descriptor(fd);
-    slot_ = list_for_removal(name.c_str());
-    if (slot_ < 0) {
-        ::unlink(name.c_str());
-        error_ = EMFILE;
-        return;
-    }
     path_ = std::move(name);
 }
 
 ScratchFile::~ScratchFile() {
-    if (path_.empty()) return;
-    const SignalHold held(removal_signals());
-    ::unlink(path_.c_str());
-    unlist(slot_);
+    if (!path_.empty()) remove_listed(path_, slot_);
 }
 
 bool ScratchFile::copy_to(ByteSink& sink) {

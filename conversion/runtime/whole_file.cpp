@@ -26,7 +26,7 @@ std::unique_ptr<char[], WholeFileRelease> room_for(std::size_t bytes) {
         void* p =
             ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
-            (void)::madvise(p, length, MADV_HUGEPAGE);
+            advise_huge_pages(p, length);
             return {static_cast<char*>(p), WholeFileRelease{length}};
         }
     }

@@ -24,3 +24,14 @@ def fixed5(values):
     """The tables' text of each value: "%.5f", no minus before a zero shown."""
     text = np.char.mod("%.5f", np.asarray(values, dtype=float))
     return np.where(text == "-0.00000", "0.00000", text)
+
+
+def first_table_mismatch(values, texts):
+    """Where `values` (window, w, l) and the tables' `texts` of the same shape
+    differ to five decimals: how many differ and the first's index, or None.
+    A field the value did not fit shows asterisks; nothing to compare there."""
+    fits = np.char.find(texts.astype(str), "*") < 0
+    mismatch = (fixed5(values) != texts) & fits
+    if not mismatch.any():
+        return None
+    return mismatch.sum(), tuple(np.argwhere(mismatch)[0])

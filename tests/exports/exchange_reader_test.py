@@ -34,7 +34,7 @@ import xarray as xr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from converter_tables import fixed5, read_tables  # noqa: E402
+from converter_tables import first_table_mismatch, read_tables  # noqa: E402
 from vincenty_direct import vincenty_direct  # noqa: E402  (Vincenty 1975, from the paper)
 
 # The definitions' units.
@@ -613,11 +613,10 @@ def check_fsp(fsp, ref, srf, tables):
         if not check(values.shape == text.shape,
                      f"{name}: {label} {values.shape}, the tables {text.shape}"):
             continue
-        fits = np.char.find(text.astype(str), "*") < 0
-        differ = (fixed5(values) != text) & fits
-        if differ.any():
-            n, w, l = np.argwhere(differ)[0]
-            check(False, f"{name}: {differ.sum()} {label} differ from the tables, first window "
+        differ = first_table_mismatch(values, text)
+        if differ:
+            count, (n, w, l) = differ
+            check(False, f"{name}: {count} {label} differ from the tables, first window "
                          f"{n + 1} W{w + 1} L{l + 1}: {values[n, w, l]!r} vs {text[n, w, l]}")
     return mo
 

@@ -24,7 +24,7 @@ import pandas as pd
 import xarray as xr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from converter_tables import fixed5, read_tables  # noqa: E402
+from converter_tables import first_table_mismatch, read_tables  # noqa: E402
 
 BASE_COLUMNS = ["window", "w", "l", "slip_m", "rake_deg", "u35_m", "u125_m"]
 FAULT_COLUMNS = ["time_s", "along_strike_km", "down_dip_km", "depth_km", "latitude_deg",
@@ -47,12 +47,10 @@ def compare_with_tables(name, values, tables):
     if not check(values.shape == tables.shape,
                  f"{name}: shape {values.shape}, the tables' {tables.shape}"):
         return
-    # A field the value did not fit shows asterisks; nothing to compare there.
-    fits = np.char.find(tables.astype(str), "*") < 0
-    mismatch = (fixed5(values) != tables) & fits
-    if mismatch.any():
-        n, w, l = np.argwhere(mismatch)[0]
-        check(False, f"{name}: {mismatch.sum()} values differ from the tables to five decimals, "
+    mismatch = first_table_mismatch(values, tables)
+    if mismatch:
+        count, (n, w, l) = mismatch
+        check(False, f"{name}: {count} values differ from the tables to five decimals, "
                      f"first window {n + 1} W{w + 1} L{l + 1}: {values[n, w, l]!r} vs "
                      f"{tables[n, w, l]}")
 

@@ -19,16 +19,13 @@ namespace {
 
 using rate::inspect::KinematicModel;
 using rate::inspect::ModelRead;
+using rate::testing::expect_problem;
 using rate::testing::fsp_fixture;
 using rate::testing::FspVariant;
+using rate::testing::with_replaced;
 
 KinematicModel read_ok(const std::string& text) {
-    ModelRead read = rate::inspect::read_fsp(text, "test.fsp");
-    if (read.problem) {
-        ADD_FAILURE() << read.problem->line << ":" << read.problem->column << ": "
-                      << read.problem->message;
-    }
-    return std::move(*read.model);
+    return rate::testing::model_or_failure(rate::inspect::read_fsp(text, "test.fsp"));
 }
 
 // Final slip and rake of the fixture's subfaults, rows from the top.
@@ -194,16 +191,10 @@ class FspBroken : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(FspBroken, SaysWhereAndWhatWasExpected) {
     const Broken& c = GetParam();
-    std::string text = fsp_fixture({});
-    const std::size_t at = text.find(c.find);
-    ASSERT_NE(at, std::string::npos) << c.find;
-    text.replace(at, std::string(c.find).size(), c.put);
-    const ModelRead read = rate::inspect::read_fsp(text, "broken.fsp");
-    ASSERT_TRUE(read.problem);
+    const ModelRead read =
+        rate::inspect::read_fsp(with_replaced(fsp_fixture({}), c.find, c.put), "broken.fsp");
+    expect_problem(read, c.line, c.column, c.message);
     EXPECT_FALSE(read.model);
-    EXPECT_EQ(read.problem->message, c.message);
-    EXPECT_EQ(read.problem->line, c.line);
-    EXPECT_EQ(read.problem->column, c.column);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FspBroken, ::testing::ValuesIn(broken),
@@ -239,23 +230,16 @@ TEST(FspReader, DataLinesThatDoNotFitTheColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        const ModelRead read = rate::inspect::read_fsp(c.text, "broken.fsp");
-        ASSERT_TRUE(read.problem);
-        EXPECT_EQ(read.problem->message, c.message);
-        EXPECT_EQ(read.problem->line, c.line);
-        EXPECT_EQ(read.problem->column, c.column);
+        expect_problem(rate::inspect::read_fsp(c.text, "broken.fsp"), c.line, c.column, c.message);
     }
 }
 
 TEST(FspReader, RefusesAFunctionItCannotSample) {
     const ModelRead read = rate::inspect::read_fsp(
         fsp_fixture({.windows = FspVariant::Windows::rise, .svf = "Yoffe"}), "yoffe.fsp");
-    ASSERT_TRUE(read.problem);
-    EXPECT_EQ(read.problem->message,
-              "expected a slip-velocity function rate-inspect samples (boxcar, triangle, cosine), "
-              "got 'Yoffe'");
-    EXPECT_EQ(read.problem->line, 17);
-    EXPECT_EQ(read.problem->column, 10);
+    expect_problem(read, 17, 10,
+                   "expected a slip-velocity function rate-inspect samples (boxcar, triangle, "
+                   "cosine), got 'Yoffe'");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "read/fsp_reader.hpp"
 #include "read/rate_file_model.hpp"
 #include "read/srf_reader.hpp"
+#include "support/exchange_fixtures.hpp"
 
 namespace {
 
@@ -80,8 +81,7 @@ TEST(RoundTrip, RateFileThroughFsp) {
     TextSink fsp;
     ASSERT_TRUE(rate::inspect::write_fsp(model, rate::inspect::fault_quantities(model), fsp).ok());
     const rate::inspect::ModelRead read = rate::inspect::read_fsp(fsp.text, "rateA.fsp");
-    ASSERT_FALSE(read.problem) << read.problem->line << ":" << read.problem->column << ": "
-                               << read.problem->message;
+    ASSERT_FALSE(read.problem) << rate::testing::where_and_why(*read.problem);
     expect_same(model, *read.model);
     EXPECT_NEAR(read.model->fault.top_depth_km.value(), 2.124, 1e-12);
 }
@@ -112,8 +112,7 @@ TEST(RoundTrip, RateFileThroughEachSrfLayout) {
                 .ok());
         const rate::inspect::ModelRead read =
             rate::inspect::read_srf(srf.text, "rateA.srf", rate::fixed_shape);
-        ASSERT_FALSE(read.problem)
-            << read.problem->line << ":" << read.problem->column << ": " << read.problem->message;
+        ASSERT_FALSE(read.problem) << rate::testing::where_and_why(*read.problem);
         KinematicModel got = *read.model;
         if (l.layout.plane == SrfPlane::none) {
             // The plane from the points: the hypocentre is the first to slip,

@@ -19,18 +19,16 @@ namespace {
 
 using rate::inspect::KinematicModel;
 using rate::inspect::ModelRead;
+using rate::testing::expect_problem;
 using rate::testing::srf_fixture;
 using rate::testing::SrfVariant;
+using rate::testing::with_replaced;
 
 constexpr rate::GridShape no_plane_grid{2, 3};
 
 KinematicModel read_ok(const std::string& text) {
-    ModelRead read = rate::inspect::read_srf(text, "test.srf", no_plane_grid);
-    if (read.problem) {
-        ADD_FAILURE() << read.problem->line << ":" << read.problem->column << ": "
-                      << read.problem->message;
-    }
-    return std::move(*read.model);
+    return rate::testing::model_or_failure(
+        rate::inspect::read_srf(text, "test.srf", no_plane_grid));
 }
 
 struct Variant {
@@ -106,12 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SrfReader, WithoutPlaneTheGridMustHoldThePoints) {
     const ModelRead read = rate::inspect::read_srf(srf_fixture({false, SrfVariant::Plane::none}),
                                                    "test.srf", rate::GridShape{22, 43});
-    ASSERT_TRUE(read.problem);
-    EXPECT_EQ(read.problem->message,
-              "expected 946 points for a grid of 22 x 43 (no PLANE block: give the grid with "
-              "--grid ROWSxCOLUMNS), got 6");
-    EXPECT_EQ(read.problem->line, 3);
-    EXPECT_EQ(read.problem->column, 8);
+    expect_problem(read, 3, 8,
+                   "expected 946 points for a grid of 22 x 43 (no PLANE block: give the grid with "
+                   "--grid ROWSxCOLUMNS), got 6");
 }
 
 struct Broken {
@@ -142,16 +137,10 @@ class SrfBroken : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(SrfBroken, SaysWhereAndWhatWasExpected) {
     const Broken& c = GetParam();
-    std::string text = srf_fixture({});
-    const std::size_t at = text.find(c.find);
-    ASSERT_NE(at, std::string::npos) << c.find;
-    text.replace(at, std::string(c.find).size(), c.put);
-    const ModelRead read = rate::inspect::read_srf(text, "broken.srf", no_plane_grid);
-    ASSERT_TRUE(read.problem);
+    const ModelRead read = rate::inspect::read_srf(with_replaced(srf_fixture({}), c.find, c.put),
+                                                   "broken.srf", no_plane_grid);
+    expect_problem(read, c.line, c.column, c.message);
     EXPECT_FALSE(read.model);
-    EXPECT_EQ(read.problem->message, c.message);
-    EXPECT_EQ(read.problem->line, c.line);
-    EXPECT_EQ(read.problem->column, c.column);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SrfBroken, ::testing::ValuesIn(broken),

@@ -1,6 +1,9 @@
 #include "support/exchange_fixtures.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "model/positions.hpp"
@@ -175,6 +178,33 @@ std::string srf_fixture(const SrfVariant& v) {
         s += "\n" + std::string(points[i].slip) + "\n" + points[i].series;
     }
     return s;
+}
+
+std::string where_and_why(const inspect::ReadProblem& problem) {
+    return std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " +
+           problem.message;
+}
+
+inspect::KinematicModel model_or_failure(inspect::ModelRead read) {
+    if (read.problem) ADD_FAILURE() << where_and_why(*read.problem);
+    return std::move(*read.model);
+}
+
+std::string with_replaced(std::string text, std::string_view find, std::string_view put) {
+    const std::size_t at = text.find(find);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no '" << find << "' to replace";
+        return text;
+    }
+    return text.replace(at, find.size(), put);
+}
+
+void expect_problem(const inspect::ModelRead& read, std::int64_t line, std::int64_t column,
+                    const std::string& message) {
+    ASSERT_TRUE(read.problem);
+    EXPECT_EQ(read.problem->message, message);
+    EXPECT_EQ(read.problem->line, line);
+    EXPECT_EQ(read.problem->column, column);
 }
 
 }  // namespace rate::testing

@@ -31,9 +31,12 @@
 //
 // VS and DEN as the FSP's layers (2.0 only), AREA 4e10 cm2.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/fault_geometry.hpp"
+#include "read/model_read.hpp"
 
 namespace rate::testing {
 
@@ -59,5 +62,18 @@ struct SrfVariant {
     enum class Plane { two_lines, one_line, none } plane = Plane::two_lines;
 };
 std::string srf_fixture(const SrfVariant& variant);
+
+// What the readers' results have in common to check.
+//
+// "LINE:COLUMN: message", for a failure's text.
+std::string where_and_why(const inspect::ReadProblem& problem);
+// The model read; a failure naming the problem where there is none.
+inspect::KinematicModel model_or_failure(inspect::ModelRead read);
+// `text` with its first `find` replaced by `put`; a failure, and `text` as
+// it was, where it holds none.
+std::string with_replaced(std::string text, std::string_view find, std::string_view put);
+// That the reading was refused at `line`, `column` with `message`.
+void expect_problem(const inspect::ModelRead& read, std::int64_t line, std::int64_t column,
+                    const std::string& message);
 
 }  // namespace rate::testing
