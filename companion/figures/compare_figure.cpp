@@ -435,31 +435,18 @@ CompareInput compare_input(const KinematicModel& a, const PictureFault& fa, cons
 Outcome write_compare_moment_rate(const CompareInput& input, FigureFormat format, ByteSink& sink,
                                   std::vector<DrawnItem>* items) {
     const CurveLayout layout = curve_layout(input);
-    if (layout.refusal) return Outcome::failed(*layout.refusal);
-    if (format == FigureFormat::png) {
-        if (auto problem = png_size_problem(input.print, layout.page.width, layout.page.height))
-            return Outcome::failed(*problem);
-    }
-    RenderResult result = render_figure(
-        format, layout.page, [&](Canvas& canvas) { draw_curves(canvas, input, layout); }, sink,
-        render_options(input.print, heading_of(input, "moment-rate functions")));
-    if (items != nullptr) *items = std::move(result.items);
-    return result.outcome;
+    return write_laid_out(
+        layout.refusal, format, layout.page,
+        [&](Canvas& canvas) { draw_curves(canvas, input, layout); }, sink,
+        render_options(input.print, heading_of(input, "moment-rate functions")), items);
 }
 
 Outcome write_compare_maps(const CompareInput& input, FigureFormat format, ByteSink& sink,
                            std::vector<DrawnItem>* items) {
     const MapsLayout layout = maps_layout(input);
-    if (layout.refusal) return Outcome::failed(*layout.refusal);
-    if (format == FigureFormat::png) {
-        if (auto problem = png_size_problem(input.print, layout.page.width, layout.page.height))
-            return Outcome::failed(*problem);
-    }
-    RenderResult result = render_figure(
-        format, layout.page, [&](Canvas& canvas) { draw_maps(canvas, layout); }, sink,
-        render_options(input.print, heading_of(input, "final slip")));
-    if (items != nullptr) *items = std::move(result.items);
-    return result.outcome;
+    return write_laid_out(
+        layout.refusal, format, layout.page, [&](Canvas& canvas) { draw_maps(canvas, layout); },
+        sink, render_options(input.print, heading_of(input, "final slip")), items);
 }
 
 }  // namespace rate::inspect

@@ -396,12 +396,10 @@ void draw_fault_map(Canvas& canvas, const FaultMapInput& input, const FaultMapLa
 Outcome write_fault_map_figure(const FaultMapInput& input, FigureFormat format, ByteSink& sink,
                                std::vector<DrawnItem>* items) {
     const FaultMapLayout layout = fault_map_layout(input);
-    if (layout.refusal) return Outcome::failed(*layout.refusal);
-    RenderResult result = render_figure(
-        format, layout.page, [&](Canvas& canvas) { draw_fault_map(canvas, input, layout); }, sink,
-        render_options(input.print, heading_of(input)));
-    if (items != nullptr) *items = std::move(result.items);
-    return result.outcome;
+    return write_laid_out(
+        layout.refusal, format, layout.page,
+        [&](Canvas& canvas) { draw_fault_map(canvas, input, layout); }, sink,
+        render_options(input.print, heading_of(input)), items);
 }
 
 }  // namespace rate::inspect

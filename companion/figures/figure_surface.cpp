@@ -138,6 +138,25 @@ Pixels render_pixels(Page page, const std::function<void(Canvas&)>& draw,
     return pixels;
 }
 
+Outcome layout_outcome(const std::optional<std::string>& refusal, Page page, const PrintSize& print,
+                       FigureFormat format) {
+    if (refusal) return Outcome::failed(*refusal);
+    if (format == FigureFormat::png) {
+        if (auto problem = png_size_problem(print, page.width, page.height))
+            return Outcome::failed(*problem);
+    }
+    return Outcome::done();
+}
+
+Outcome write_laid_out(const std::optional<std::string>& refusal, FigureFormat format, Page page,
+                       const std::function<void(Canvas&)>& draw, ByteSink& sink,
+                       const RenderOptions& options, std::vector<DrawnItem>* items) {
+    if (refusal) return Outcome::failed(*refusal);
+    RenderResult result = render_figure(format, page, draw, sink, options);
+    if (items != nullptr) *items = std::move(result.items);
+    return result.outcome;
+}
+
 RenderResult render_figure(FigureFormat format, Page page, const std::function<void(Canvas&)>& draw,
                            ByteSink& sink, const RenderOptions& options) {
     RenderResult result;

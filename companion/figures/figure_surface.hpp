@@ -49,6 +49,16 @@ struct RenderResult {
 RenderResult render_figure(FigureFormat format, Page page, const std::function<void(Canvas&)>& draw,
                            ByteSink& sink, const RenderOptions& options = {});
 
+// Whether a laid-out figure can be written: refused for its layout's
+// reason (`refusal`), or as a PNG too large to hold; nothing is drawn.
+Outcome layout_outcome(const std::optional<std::string>& refusal, Page page, const PrintSize& print,
+                       FigureFormat format);
+// A laid-out figure refused for its layout's reason, or drawn into `sink`
+// (render_figure); `items`, when given, gets what was drawn.
+Outcome write_laid_out(const std::optional<std::string>& refusal, FigureFormat format, Page page,
+                       const std::function<void(Canvas&)>& draw, ByteSink& sink,
+                       const RenderOptions& options, std::vector<DrawnItem>* items);
+
 // The page drawn as pixels, 0x00RRGGBB in native order, row after row: the
 // frames of an animation. Empty when the page is too large (png_size_problem).
 struct Pixels {

@@ -2,6 +2,7 @@
 
 #include "figures/compare_figure.hpp"
 #include "figures/figure_canvas.hpp"
+#include "figures/figure_surface.hpp"
 #include "figures/picture_inputs.hpp"
 #include "figures/rupture_player.hpp"
 
@@ -9,15 +10,9 @@ namespace rate::inspect {
 
 namespace {
 
-// The layout's refusal, or the PNG's when it would be too large.
 template <class Layout>
 Outcome of_layout(const Layout& layout, const PrintSize& print, FigureFormat format) {
-    if (layout.refusal) return Outcome::failed(*layout.refusal);
-    if (format == FigureFormat::png) {
-        if (auto problem = png_size_problem(print, layout.page.width, layout.page.height))
-            return Outcome::failed(*problem);
-    }
-    return Outcome::done();
+    return layout_outcome(layout.refusal, layout.page, print, format);
 }
 
 Outcome check(Picture picture, const KinematicModel& model, const PictureFault& fault,

@@ -243,12 +243,10 @@ void draw_final_slip(Canvas& canvas, const FinalSlipInput& input, const FinalSli
 Outcome write_final_slip_figure(const FinalSlipInput& input, FigureFormat format, ByteSink& sink,
                                 std::vector<DrawnItem>* items) {
     const FinalSlipLayout layout = final_slip_layout(input);
-    if (layout.refusal) return Outcome::failed(*layout.refusal);
-    RenderResult result = render_figure(
-        format, layout.page, [&](Canvas& canvas) { draw_final_slip(canvas, input, layout); }, sink,
-        render_options(input.print, heading_of(input)));
-    if (items != nullptr) *items = std::move(result.items);
-    return result.outcome;
+    return write_laid_out(
+        layout.refusal, format, layout.page,
+        [&](Canvas& canvas) { draw_final_slip(canvas, input, layout); }, sink,
+        render_options(input.print, heading_of(input)), items);
 }
 
 }  // namespace rate::inspect

@@ -1,6 +1,7 @@
 #include "figures/map_module.hpp"
 
 #include "figures/fault_map_figure.hpp"
+#include "figures/figure_surface.hpp"
 #include "model/quantities.hpp"
 
 namespace rate::inspect {
@@ -21,12 +22,7 @@ Outcome check(const KinematicModel& model, const MapFault& fault, std::optional<
               const PictureStyle& style, FigureFormat format) {
     const FaultMapInput input = map_input(model, fault, max_m, style);
     const FaultMapLayout layout = fault_map_layout(input);
-    if (layout.refusal) return Outcome::failed(*layout.refusal);
-    if (format == FigureFormat::png) {
-        if (auto problem = png_size_problem(input.print, layout.page.width, layout.page.height))
-            return Outcome::failed(*problem);
-    }
-    return Outcome::done();
+    return layout_outcome(layout.refusal, layout.page, input.print, format);
 }
 
 Outcome draw(const KinematicModel& model, const MapFault& fault, std::optional<double> max_m,

@@ -255,12 +255,10 @@ void draw_moment_rate(Canvas& canvas, const MomentRateInput& input,
 Outcome write_moment_rate_figure(const MomentRateInput& input, FigureFormat format, ByteSink& sink,
                                  std::vector<DrawnItem>* items) {
     const MomentRateLayout layout = moment_rate_layout(input);
-    if (layout.refusal) return Outcome::failed(*layout.refusal);
-    RenderResult result = render_figure(
-        format, layout.page, [&](Canvas& canvas) { draw_moment_rate(canvas, input, layout); }, sink,
-        render_options(input.print, heading_of(input)));
-    if (items != nullptr) *items = std::move(result.items);
-    return result.outcome;
+    return write_laid_out(
+        layout.refusal, format, layout.page,
+        [&](Canvas& canvas) { draw_moment_rate(canvas, input, layout); }, sink,
+        render_options(input.print, heading_of(input)), items);
 }
 
 }  // namespace rate::inspect

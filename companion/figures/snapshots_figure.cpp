@@ -301,12 +301,10 @@ void draw_snapshots(Canvas& canvas, const SnapshotsInput& input, const Snapshots
 Outcome write_snapshots_figure(const SnapshotsInput& input, FigureFormat format, ByteSink& sink,
                                std::vector<DrawnItem>* items) {
     const SnapshotsLayout layout = snapshots_layout(input);
-    if (layout.refusal) return Outcome::failed(*layout.refusal);
-    RenderResult result = render_figure(
-        format, layout.page, [&](Canvas& canvas) { draw_snapshots(canvas, input, layout); }, sink,
-        render_options(input.print, heading_of(input)));
-    if (items != nullptr) *items = std::move(result.items);
-    return result.outcome;
+    return write_laid_out(
+        layout.refusal, format, layout.page,
+        [&](Canvas& canvas) { draw_snapshots(canvas, input, layout); }, sink,
+        render_options(input.print, heading_of(input)), items);
 }
 
 }  // namespace rate::inspect
