@@ -139,7 +139,7 @@ FinalSlipLayout final_slip_layout(const FinalSlipInput& input) {
     const double axis_title = title_height + 6.0;
     const double room_across = print.width - 2 * page_margin;
     const SubfaultField* maps[] = {&input.final_slip.slip};
-    layout.key.title = input.what + " (m)";
+    layout.key.title = input.key_what.value_or(input.what) + " (m)";
     layout.key.scale = colour_scale(maps, input.max_m);
     if (input.onset_s)
         layout.contour_levels = contour_levels_of(*input.onset_s, layout.contour_step_s);

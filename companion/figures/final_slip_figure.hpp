@@ -17,6 +17,9 @@
 
 namespace rate::inspect {
 
+// What a frame of the rupture shows, window after window on one scale.
+inline constexpr const char* window_slip_what = "slip in one window";
+
 struct FinalSlipInput {
     std::string title;
     SlipRakeField final_slip;              // final slip and final rake
@@ -29,6 +32,9 @@ struct FinalSlipInput {
     // caption in place of the final slip's: the frames of an animation.
     std::string what = "final slip";
     std::optional<std::string> caption;
+    // The colour bar's title where it is not `what`: a frame's heading names
+    // its window, its scale the slip of one window.
+    std::optional<std::string> key_what;
 };
 
 struct FinalSlipLayout {

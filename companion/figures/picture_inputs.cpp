@@ -108,6 +108,7 @@ AnimationInput animation_input(const KinematicModel& model, const PictureFault& 
             frame.what +=
                 ", t = " + seconds_text(window_time_s(model, n, *fault.sample_interval_s)) + " s";
         frame.caption = caption;
+        frame.key_what = window_slip_what;
         return frame;
     };
     return input;

@@ -21,7 +21,7 @@ FinalSlipInput frame_input(const AnimationInput& input) {
             if (!std::isfinite(slip.values[k])) marks.values[k] = NAN;
         }
     }
-    frame.what = player_frame_what;
+    frame.what = window_slip_what;
     return frame;
 }
 

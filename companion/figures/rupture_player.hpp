@@ -11,9 +11,6 @@
 
 namespace rate::inspect {
 
-// The heading's and the colour bar's words for the frame.
-inline constexpr const char* player_frame_what = "slip in one window";
-
 Outcome write_rupture_player(const AnimationInput& input, Player& player);
 
 }  // namespace rate::inspect

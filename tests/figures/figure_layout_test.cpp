@@ -16,6 +16,8 @@
 
 #include "figures/fault_map_figure.hpp"
 #include "figures/figure_surface.hpp"
+#include "figures/picture_inputs.hpp"
+#include "read/rate_file_model.hpp"
 #include "support/figure_fixture.hpp"
 
 namespace {
@@ -77,7 +79,7 @@ TinyModel example(bool with_fault) {
     TinyModel m;
     const PrintSize print = rate::testing::screen_print();
     m.snapshots = {"rateA", f.windows, f.final_slip, {1, 31, 2}, {}, {}, {}, {}, {}, print};
-    m.final_slip = {"rateA", f.final_slip, {}, {}, {}, {}, print, "final slip", {}};
+    m.final_slip = {"rateA", f.final_slip, {}, {}, {}, {}, print, "final slip", {}, {}};
     m.moment_rate = {"rateA", {}, f.slip_sum_m, print, 0.0};
     if (with_fault) {
         m.snapshots.geometry = m.final_slip.geometry = rate::testing::example_geometry;
@@ -351,6 +353,24 @@ FaultMapInput example_map(const PrintSize& print) {
             HypocentreLocation{14, 11, 38.10, 142.86},
             {},
             print};
+}
+
+// A frame of the rupture's animation names its window and time in its
+// heading, and the slip of one window on its colour bar, as the player does.
+TEST(FinalSlipLayout, AnAnimationFrameKeyNamesTheSlipOfOneWindow) {
+    rate::Grid grid = rate::Grid::allocate({2, 3}).value();
+    for (std::int32_t iw = 1; iw <= 2; ++iw) {
+        for (std::int32_t il = 1; il <= 3; ++il) {
+            for (std::int32_t k = 1; k <= rate::samples_per_series; ++k)
+                grid.slp35(k, il, iw) = grid.slp125(k, il, iw) = k == 2 && il == iw ? 1.0 : 0.0;
+        }
+    }
+    PictureFault fault;
+    fault.sample_interval_s = 0.5;
+    const FinalSlipInput frame =
+        animation_input(rate_file_model(grid, "m.dat"), fault, {}, PictureStyle{}).frame(0);
+    EXPECT_EQ(frame.what, "window 1, t = 0.5 s");
+    EXPECT_EQ(final_slip_layout(frame).key.title, "slip in one window (m)");
 }
 
 // The map of the example at both columns' widths: laid out like the other

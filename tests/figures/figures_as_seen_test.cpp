@@ -323,6 +323,7 @@ TEST(FigureLegibility, TextOfTheExamplePrintsAtTheSizeAsked) {
                                   {},
                                   print,
                                   "final slip",
+                                  {},
                                   {}};
         MomentRateInput moment_rate{"rateA", f.moment, f.slip_sum_m, print, 0.0};
 
