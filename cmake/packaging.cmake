@@ -57,4 +57,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Data the libraries do not name: map's coastlines and the pictures' font.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gmt-gshhg-low | gmt-gshhg-high, fonts-dejavu-core")
 include(CPack)
