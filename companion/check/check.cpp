@@ -126,8 +126,10 @@ std::string describe_success(std::string_view path, const Grid& grid, const Kine
            shape.nw, shape.nl, subfaults, subfaults * steps_per_block);
     append(out, "windows:     %d, window n from sample n + 1 of %d\n", window_count,
            samples_per_series);
-    append_range(out, "slp35:", s35, Style::read, " m");
-    append_range(out, "slp125:", s125, Style::read, " m");
+    // The file's own numbers: a component's slip in metres is half of each.
+    append_range(out, "slp35:", s35, Style::read, "");
+    append_range(out, "slp125:", s125, Style::read, "");
+    out += "             the file's values; each component's slip (m) is half\n";
     append_range(out, "slip:", slip, Style::table, " m");
     append_range(out, "rake:", rake, Style::table, " deg");
     append_final_slip(out, model);
