@@ -21,6 +21,7 @@ ComparedMap compared(const KinematicModel& model, const PictureFault& fault) {
     m.name = model.name;
     if (fault.moment && fault.sample_interval_s) {
         m.moment = moment_series(model, *fault.moment, *fault.sample_interval_s);
+        m.start_time_s = model.start_time_s;
     }
     m.final_slip = final_slip_field(model).slip;
     if (fault.geometry) {
@@ -115,7 +116,7 @@ CurveLayout curve_layout(const CompareInput& in) {
             const double t = m->moment->time_s[i];
             const double r = m->moment->moment_rate_nm_s[i];
             if (!std::isfinite(t) || !std::isfinite(r)) continue;
-            x_lo = std::min(x_lo, t);
+            x_lo = std::min({x_lo, t, m->start_time_s});
             x_hi = std::max(x_hi, t);
             y_hi = std::max(y_hi, r);
         }
@@ -188,7 +189,9 @@ void draw_curves(Canvas& canvas, const CompareInput& in, const CurveLayout& layo
     cairo_clip(cr);
     for (const auto& [m, colour] : {std::pair{&in.a, curve_a}, std::pair{&in.b, curve_b}}) {
         if (!m->moment) continue;
-        bool drawing = false;
+        // From nothing, as the moment-rate picture draws it.
+        cairo_move_to(cr, layout.px(m->start_time_s), layout.py(0.0));
+        bool drawing = true;
         for (std::size_t i = 0; i < m->moment->time_s.size(); ++i) {
             const double t = m->moment->time_s[i];
             const double r = m->moment->moment_rate_nm_s[i] / unit;

@@ -25,6 +25,7 @@ namespace rate::inspect {
 struct ComparedMap {
     std::string name;
     std::optional<MomentSeries> moment;  // with the rock and the times
+    double start_time_s = 0.0;           // where its moment rate starts from nothing
     SubfaultField final_slip;
     double cell_along_km = 1.0;  // a subfault's length and width in the frame
     double cell_down_km = 1.0;
